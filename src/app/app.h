@@ -1,0 +1,26 @@
+// Start-up and the frame loop of the program.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class pzState;
+
+namespace app {
+
+// Makes the state installed at start and whenever the slot is empty (the main menu).
+using StateFactory = std::function<std::shared_ptr<pzState>()>;
+
+// Registers the embedded font under the name the states load it by.
+void RegisterResources();
+
+// One pass of the frame loop (after the close check): run, clear, render, show, refill an empty slot.
+void FramePass(const StateFactory& makeMenu);
+
+// Runs the frame loop until the window is closed.
+void RunLoop(const StateFactory& makeMenu);
+
+// The whole program: start-up, the loop, the exit status.
+int Main();
+
+}  // namespace app

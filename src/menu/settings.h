@@ -1,0 +1,41 @@
+// pzSettings: the adjustable settings, read from config.ini at start-up and saved by every setter.
+#pragma once
+
+#include <memory>
+
+class TLumoIni;
+
+class pzSettings {
+ public:
+  pzSettings() = delete;
+
+  // Window height in pixels; the width and the whole layout follow from it.
+  static int Height;
+  // Glass look of the board cells: non-zero on.
+  static int Glass;
+  // Fade length of cleared cells in frames, a whole number.
+  static float FadeTime;
+  // Board size in cells of Custom and Hotseat games.
+  static int GameWidth;
+  static int GameHeight;
+  // Time for each move in milliseconds.
+  static int Movetime;
+  // Moves a game lasts; -1 no limit.
+  static int Moves;
+  // Skips each player has; -1 no limit.
+  static int Skips;
+  // Seed of Custom and Hotseat games; 0 a random sequence. Never saved.
+  static int Seed;
+  // The document bound to config.ini.
+  static std::shared_ptr<TLumoIni> ini;
+
+  // Reads config.ini (creating it with defaults when there is none).
+  static int Load();
+  static int ToggleGlass();
+  static int SetFadeTime(int t);
+  static int SetMoves(int m);
+  static int SetGameWidth(int w);
+  static int SetGameHeight(int h);
+  static int SetSeed(int s);
+  static int SetSkips(int s);
+};

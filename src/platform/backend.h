@@ -1,0 +1,93 @@
+// The three backends behind the platform API: where drawing goes, where events come from, what time is.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// A clip rectangle in window pixels.
+struct ClipRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  friend bool operator==(const ClipRect&, const ClipRect&) = default;
+};
+
+// Everything a primitive is drawn with, already clamped to what a display can show.
+struct DrawState {
+  uint8_t r = 255;
+  uint8_t g = 255;
+  uint8_t b = 255;
+  float alpha = 1.0f;  // 0..1
+  int blend = ALPHABLEND;
+  ClipRect clip;
+};
+
+// Receives primitives in window pixels (origin and scale already applied).
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // Fills the whole window, ignoring the clip.
+  virtual void Clear(uint8_t r, uint8_t g, uint8_t b) = 0;
+  virtual void FillRect(float x, float y, float w, float h, const DrawState& state) = 0;
+  virtual void FillOval(float x, float y, float w, float h, const DrawState& state) = 0;
+  // Draws text with its top-left at (x, y), glyphs scaled by (sx, sy).
+  virtual void DrawGlyphs(const TImageFont& font, const std::string& text, float x, float y, float sx,
+                          float sy, const DrawState& state) = 0;
+  // Hands all queued work to the device and waits until it is done, so that pacing sleeps after it.
+  virtual void Finish() = 0;
+  // Shows the frame.
+  virtual void Present() = 0;
+  // The driver's name, for messages.
+  virtual std::string Name() const = 0;
+};
+
+// Yields window events already turned into TEvents, in order.
+class EventSource {
+ public:
+  virtual ~EventSource() = default;
+  virtual std::optional<TEvent> Next() = 0;
+};
+
+// A monotonic nanosecond timeline.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual int64_t NowNs() = 0;
+  // Returns at or after t (at once when t has passed).
+  virtual void SleepUntilNs(int64_t t) = 0;
+};
+
+// The monotonic system clock, sleeping with an absolute-time nanosleep.
+std::unique_ptr<Clock> MakeSystemClock();
+
+// What opens the window: the real SDL backend, or a headless one for tests.
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+  // Opens a window (or its stand-in); on failure returns false and sets error.
+  virtual bool Open(const std::string& title, int width, int height, std::string& error) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual void Close() = 0;
+  virtual Renderer& GetRenderer() = 0;
+  virtual EventSource& GetEvents() = 0;
+  virtual Clock& GetClock() = 0;
+  // What EndProgram does after the window is closed: exit the process, or only record the request.
+  virtual void EndProgram() = 0;
+};
+
+// Chooses the window system that the next Graphics() call opens. Without one, Graphics() uses SDL.
+void UseWindowSystem(std::unique_ptr<WindowSystem> system);
+// The SDL2 + OpenGL window system.
+std::unique_ptr<WindowSystem> MakeSdlWindowSystem();
+
+// Resets all drawing state, input state and hooks, closing any window (tests start from here).
+void ResetForTesting();
+
+}  // namespace platform

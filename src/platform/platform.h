@@ -1,0 +1,190 @@
+// The services the game runs on: window, 2D drawing, input with an event hook, clock, resources, files.
+//
+// Game code calls only these free functions. Behind them sit interchangeable backends (SDL2 + OpenGL for
+// the real program; a recording renderer, scripted events and a manual clock for tests), chosen before
+// Graphics() is called. Nothing outside src/platform sees SDL or FreeType.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// ---------------------------------------------------------------------------------------------------------
+// Window and frame
+
+// Sets the caption the window takes when it opens (and at once, if it is open).
+void AppTitle(const std::string& title);
+// Opens the fixed-size, centred, closable window. Returns 1 on success, 0 when no window or no OpenGL
+// renderer could be had (the reason is then in GraphicsError()).
+int Graphics(int width, int height, int depth = 0, int hertz = 60, int flags = 0);
+// Why the last Graphics() call failed, empty when it did not.
+const std::string& GraphicsError();
+int GraphicsWidth();
+int GraphicsHeight();
+// Closes the window and releases every backend resource; safe to call when nothing is open.
+void EndGraphics();
+
+void SetClsColor(int r, int g, int b);
+// Fills the whole window with the clear colour; the viewport does not limit it.
+void Cls();
+// Paces to the frame rate (sync -1), then shows the frame. The target time advances 16 ms a frame plus
+// 1 ms on 40 of every 60 frames; a frame that comes late moves the target to now.
+void Flip(int sync = -1);
+
+// Ends the program at once with status 0, closing the window. Headless runs record the request instead.
+void EndProgram();
+
+// ---------------------------------------------------------------------------------------------------------
+// Events, hooks and polled input
+
+// One input or window event as it passes the EmitEventHook chain.
+struct TEvent {
+  int32_t id = 0;
+  std::shared_ptr<void> source;
+  int32_t data = 0;
+  int32_t mods = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  std::shared_ptr<void> extra;
+};
+
+// Event ids.
+inline constexpr int32_t EVENT_KEYDOWN = 0x101;
+inline constexpr int32_t EVENT_KEYUP = 0x102;
+inline constexpr int32_t EVENT_APPTERMINATE = 0x103;
+inline constexpr int32_t EVENT_MOUSEDOWN = 0x401;
+inline constexpr int32_t EVENT_MOUSEUP = 0x402;
+inline constexpr int32_t EVENT_MOUSEMOVE = 0x403;
+inline constexpr int32_t EVENT_MOUSEWHEEL = 0x404;
+
+// Mouse buttons as events and MouseHit number them.
+inline constexpr int MOUSE_LEFT = 1;
+inline constexpr int MOUSE_RIGHT = 2;
+inline constexpr int MOUSE_OTHER = 3;
+// Key code of Escape.
+inline constexpr int KEY_ESCAPE = 27;
+
+// Hook ids.
+inline constexpr int EmitEventHook = 1;
+
+// A hook function: gets the hook id, the data (for EmitEventHook, the TEvent) and the context it was
+// registered with; returns the data for the next hook, or null to stop it there.
+using HookFunction = std::shared_ptr<TEvent> (*)(int hookId, std::shared_ptr<TEvent> data,
+                                                 const std::shared_ptr<void>& context);
+
+// Appends a registration. Higher priorities run first; equal priorities in the order they were added.
+// A registration added while an event is being delivered does not get that event.
+void AddHook(int hookId, HookFunction fn, std::shared_ptr<void> context, int priority = 0);
+// Removes the first registration of fn with this very context (compared by address). A registration
+// removed while an event is delivered still leads on to the ones after it. Unknown pairs are ignored.
+void RemoveHook(int hookId, HookFunction fn, const std::shared_ptr<void>& context);
+// Passes data through the hooks registered under hookId; returns what the last hook returned.
+std::shared_ptr<TEvent> RunHooks(int hookId, std::shared_ptr<TEvent> data);
+
+// True once after a close or quit request. Delivers pending events first, like every input query.
+bool AppTerminate();
+// Presses of key k (27 Escape) since last asked, then reset.
+int KeyHit(int key);
+// Presses of mouse button b (1 left, 2 right, 3 other) since last asked, then reset.
+int MouseHit(int button);
+// Whether the button is held now.
+int MouseDown(int button);
+int MouseX();
+int MouseY();
+void FlushKeys();
+void FlushMouse();
+// Delivers every pending window event through the hook chain (all input queries do this first).
+void PollSystem();
+
+// ---------------------------------------------------------------------------------------------------------
+// Drawing state. The getters report exactly what was set; clamping happens only when drawing.
+
+void SetColor(int r, int g, int b);
+void GetColor(int& r, int& g, int& b);
+void SetAlpha(float alpha);
+float GetAlpha();
+void SetScale(float sx, float sy);
+void GetScale(float& sx, float& sy);
+// Added to every drawing position (not to the viewport).
+void SetOrigin(float x, float y);
+void GetOrigin(float& x, float& y);
+// The clip rectangle, in window pixels.
+void SetViewport(int x, int y, int w, int h);
+void GetViewport(int& x, int& y, int& w, int& h);
+inline constexpr int ALPHABLEND = 3;
+inline constexpr int LIGHTBLEND = 4;
+// 3: source x alpha + destination x (1 - alpha); 4: source x alpha + destination.
+void SetBlend(int mode);
+int GetBlend();
+
+// Filled rectangle and ellipse in the current colour, alpha and blend; position plus origin, size scaled.
+void DrawRect(float x, float y, float w, float h);
+void DrawOval(float x, float y, float w, float h);
+
+// ---------------------------------------------------------------------------------------------------------
+// Fonts and text
+
+// A TrueType face at one pixel size, with its glyphs rendered once.
+class TImageFont;
+using ImageFont = std::shared_ptr<TImageFont>;
+
+// Loads a TrueType font ("incbin::NAME" for embedded data, else a file path) at size pixels. Style 4 asks
+// for smoothed glyphs. Null on failure.
+ImageFont LoadImageFont(const std::string& locator, int size, int style = 4);
+// Selects the font for DrawText and the metrics; null selects the built-in font.
+void SetImageFont(const ImageFont& font);
+ImageFont GetImageFont();
+// Draws t (one character per byte, Latin-1) with its top-left at (x, y) plus the origin, scaled.
+void DrawText(const std::string& t, float x, float y);
+// Sum of the glyph advances, unscaled.
+int TextWidth(const std::string& t);
+// The font's line height, unscaled, whatever t is.
+int TextHeight(const std::string& t);
+
+// ---------------------------------------------------------------------------------------------------------
+// Embedded resources
+
+// Registers bytes (which must outlive the program) under a name, for the locator "incbin::" + name.
+void RegisterIncbin(const std::string& name, const unsigned char* data, std::size_t size);
+// The bytes registered under name; size 0 and null when there are none.
+struct IncbinData {
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
+};
+IncbinData FindIncbin(const std::string& name);
+
+// ---------------------------------------------------------------------------------------------------------
+// Clock
+
+// Milliseconds from an arbitrary start, wrapping as a signed 32-bit value.
+int32_t MilliSecs();
+
+// ---------------------------------------------------------------------------------------------------------
+// Byte file streams
+
+class TStream;
+using Stream = std::shared_ptr<TStream>;
+
+inline constexpr int FILETYPE_NONE = 0;
+inline constexpr int FILETYPE_FILE = 1;
+inline constexpr int FILETYPE_DIR = 2;
+// 0 nothing there, 1 a regular file, 2 a directory.
+int FileType(const std::string& path);
+// Opens a file for reading; null when it cannot be opened or is not a regular file.
+Stream ReadStream(const std::string& path);
+// Creates or empties a file and opens it for writing; null when that fails.
+Stream WriteStream(const std::string& path);
+// Bytes up to a line feed, a zero byte or the end; carriage returns dropped, one character per byte.
+std::string ReadLine(const Stream& stream);
+bool Eof(const Stream& stream);
+// Writes one byte per character. Returns false once any write on the stream has failed.
+bool WriteString(const Stream& stream, const std::string& text);
+// Flushes the data to the disk (not only to the system's cache). Returns false on any failure so far.
+bool FlushStream(const Stream& stream);
+// Closes the stream. Returns false when any write, the flush or the close failed.
+bool CloseStream(const Stream& stream);
+// Replaces `to` by `from` in one step (same file system). Returns false on failure.
+bool RenameFile(const std::string& from, const std::string& to);
+// Removes a file. Returns false on failure.
+bool DeleteFile(const std::string& path);

@@ -1,0 +1,29 @@
+// Frame pacing on a manual clock.
+#include <gtest/gtest.h>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+TEST(Pacing, SixtyFramesTakeExactlyOneSecond) {
+  platform::headless::Start();
+  const int32_t start = MilliSecs();
+  for (int i = 0; i < 60; ++i) Flip(-1);
+  EXPECT_EQ(MilliSecs() - start, 1000);
+}
+
+TEST(Pacing, LateFrameMovesTheTargetToNow) {
+  platform::headless::Start();
+  Flip(-1);  // starts the timeline: now 16 ms later
+  const int32_t afterFirst = MilliSecs();
+  platform::headless::AdvanceMs(100);  // the next frame is 83 ms late
+  Flip(-1);
+  EXPECT_EQ(MilliSecs(), afterFirst + 100);  // no sleep when late
+  Flip(-1);
+  // The next frame is paced from the late one, not from the old timeline.
+  const int32_t step = MilliSecs() - (afterFirst + 100);
+  EXPECT_TRUE(step == 16 || step == 17) << step;
+}
+
+}  // namespace
