@@ -1,0 +1,122 @@
+# Shared steps of the end-to-end journeys. Each journey is a bash script run as
+#   test_NAME.sh TESSALY_BINARY WM_CLOSE_BINARY
+# that sources this file, starts its own Xvfb display and works in its own scratch directory.
+set -euo pipefail
+
+E2E_BIN=$(realpath "$1")
+E2E_WM_CLOSE=$(realpath "$2")
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-e2e.XXXXXX")
+E2E_XVFB_PID=""
+E2E_PID=""
+E2E_WID=""
+E2E_STATUS=""
+
+e2e_cleanup() {
+  [[ -n "${E2E_PID}" ]] && kill -9 "${E2E_PID}" 2>/dev/null || true
+  [[ -n "${E2E_XVFB_PID}" ]] && kill "${E2E_XVFB_PID}" 2>/dev/null || true
+  if [[ "${E2E_KEEP:-0}" == 1 ]]; then echo "kept ${E2E_DIR}" >&2; else rm -rf "${E2E_DIR}"; fi
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Starts Xvfb on a free display number and waits until it answers.
+e2e_start_display() {
+  local n
+  for n in $(seq $((100 + RANDOM % 400)) 600); do
+    [[ -e "/tmp/.X${n}-lock" || -e "/tmp/.X11-unix/X${n}" ]] && continue
+    Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp >"${E2E_DIR}/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    export DISPLAY=":${n}"
+    local i
+    for i in $(seq 1 250); do
+      if xdpyinfo >/dev/null 2>&1; then return 0; fi
+      kill -0 "${E2E_XVFB_PID}" 2>/dev/null || break
+      sleep 0.02
+    done
+    kill "${E2E_XVFB_PID}" 2>/dev/null || true
+  done
+  fail "no X display could be started"
+}
+
+# Starts the game in directory $1 (default: the scratch directory) and waits for its window.
+e2e_launch() {
+  local dir=${1:-${E2E_DIR}/run}
+  mkdir -p "${dir}"
+  (cd "${dir}" && exec "${E2E_BIN}") >"${E2E_DIR}/game.out" 2>"${E2E_DIR}/game.err" &
+  E2E_PID=$!
+  local i
+  for i in $(seq 1 750); do
+    E2E_WID=$(xdotool search --name '^Tessaly$' 2>/dev/null | head -n 1 || true)
+    if [[ -n "${E2E_WID}" ]]; then
+      sleep 0.3  # let the first frames be drawn
+      return 0
+    fi
+    kill -0 "${E2E_PID}" 2>/dev/null || { cat "${E2E_DIR}/game.err" >&2; fail "the game exited before its window appeared"; }
+    sleep 0.02
+  done
+  fail "no window titled Tessaly appeared"
+}
+
+# Window geometry as "W H".
+e2e_size() {
+  xdotool getwindowgeometry "${E2E_WID}" | awk '/Geometry/ { split($2, s, "x"); print s[1], s[2] }'
+}
+
+# Saves a screenshot of the window to $1.
+e2e_shot() {
+  import -window "${E2E_WID}" "$1"
+}
+
+# Prints "R,G,B" of pixel ($2, $3) of screenshot $1.
+e2e_pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+# Moves the pointer to ($1, $2) in the window and clicks button $3 (default 1).
+e2e_click() {
+  xdotool mousemove --window "${E2E_WID}" "$1" "$2"
+  sleep 0.1
+  xdotool click "${3:-1}"
+  sleep 0.25
+}
+
+e2e_move() {
+  xdotool mousemove --window "${E2E_WID}" "$1" "$2"
+  sleep 0.15
+}
+
+e2e_key() {
+  xdotool key --window "${E2E_WID}" "$1"
+  sleep 0.25
+}
+
+# Closes the window as a window manager would.
+e2e_close() {
+  "${E2E_WM_CLOSE}" "${E2E_WID}"
+}
+
+# Waits up to 10 s for the game to end and sets E2E_STATUS to its exit status.
+e2e_wait_exit() {
+  local i
+  for i in $(seq 1 500); do
+    if ! kill -0 "${E2E_PID}" 2>/dev/null; then
+      set +e
+      wait "${E2E_PID}"
+      E2E_STATUS=$?
+      set -e
+      E2E_PID=""
+      return 0
+    fi
+    sleep 0.02
+  done
+  fail "the game did not end"
+}
+
+# Whether the game is still running.
+e2e_running() {
+  kill -0 "${E2E_PID}" 2>/dev/null
+}
