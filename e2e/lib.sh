@@ -120,3 +120,8 @@ e2e_wait_exit() {
 e2e_running() {
   kill -0 "${E2E_PID}" 2>/dev/null
 }
+
+# Counts the dark pixels (text) in the box ($2, $3, width $4, height $5) of screenshot $1.
+e2e_dark_pixels() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
+}
