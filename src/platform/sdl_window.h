@@ -1,0 +1,33 @@
+// Extras of the SDL2 window system: a choice of clock, and reading back drawn pixels for tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// The SDL2 + OpenGL window system timed by the given clock (benchmarks use this to watch the pacing).
+std::unique_ptr<WindowSystem> MakeSdlWindowSystem(std::unique_ptr<Clock> clock);
+
+// One pixel as read back from the window.
+struct Pixel {
+  int r = 0;
+  int g = 0;
+  int b = 0;
+  friend bool operator==(const Pixel&, const Pixel&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Pixel& p) {
+    return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+  }
+};
+
+// The pixels of an area of the frame being drawn, row by row, after all queued drawing is done (reads the
+// back buffer: call it before Flip). Empty when no SDL window is open or the read fails.
+std::vector<Pixel> ReadPixelsForTesting(const ClipRect& area);
+// One pixel of the frame being drawn; black when nothing can be read.
+Pixel ReadPixelForTesting(int x, int y);
+
+}  // namespace platform
