@@ -28,7 +28,7 @@ int SaturatingAdd(int value, int delta) {
   return value + delta;
 }
 
-// The float y truncated toward zero, held inside the int range.
+// A float truncated toward zero, held inside the int range.
 int TruncateToInt(float value) {
   if (std::isnan(value)) return 0;
   constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
@@ -327,7 +327,8 @@ int DrawTextShadow(const std::string& text, float x, float y, float offsetX, flo
   const float a = GetAlpha();
   DrawText(text, x, y);
   // The copy goes over the text, lighter and fainter.
-  SetColor(SaturatingAdd(r, kShadowLighten), SaturatingAdd(g, kShadowLighten), SaturatingAdd(b, kShadowLighten));
+  SetColor(SaturatingAdd(r, kShadowLighten), SaturatingAdd(g, kShadowLighten),
+           SaturatingAdd(b, kShadowLighten));
   SetAlpha(a / kShadowAlphaDivisor);
   DrawText(text, x + offsetX, y + offsetY);
   SetColor(r, g, b);
