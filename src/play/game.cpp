@@ -1,0 +1,252 @@
+// pzGame: the rules and turn flow of one game, its layout and its play screen.
+#include "play/game.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "menu/settings.h"
+#include "random/random.h"
+
+namespace {
+
+constexpr int32_t kSkipPenalty = 7;
+
+// a + b, held at the ends of the 32-bit range instead of overflowing.
+int32_t SaturatingAdd(int32_t a, int32_t b) {
+  const int64_t sum = int64_t{a} + int64_t{b};
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// The clock value t milliseconds after now, wrapping like the clock itself.
+int32_t ClockAfter(int32_t milliseconds) {
+  return static_cast<int32_t>(static_cast<uint32_t>(MilliSecs()) + static_cast<uint32_t>(milliseconds));
+}
+
+}  // namespace
+
+pzGame::pzGame() : _deadline(ClockAfter(25000)) {}
+
+pzGame& pzGame::Init(const std::string& title, int32_t width, int32_t height, int32_t players,
+                     int32_t seed) {
+  // Presses made before the game began (the menu click that started it) are forgotten.
+  FlushKeys();
+  FlushMouse();
+  _Font = LoadImageFont("incbin::ARLRDBD.TTF", 22, 4);
+  _MainGrid = std::make_shared<pzGrid>();
+  _MainGrid->Init(width, height);
+  SeedRnd(seed == 0 ? MilliSecs() : seed);
+  InitPieces();
+  SetTitle(title);
+  InitPlayers(players);
+  SetSkipLimit(pzSettings::Skips);
+  SetSize(pzSettings::Height);
+  SetTimeLimit(pzSettings::Movetime);
+  SetTurnsLimit(pzSettings::Moves);
+  return *this;
+}
+
+int32_t pzGame::InitPieces() {
+  for (auto& piece : _NextGrid) {
+    piece = std::make_shared<pzGrid>();
+    piece->Init3by3Piece(-1);
+  }
+  return 0;
+}
+
+int32_t pzGame::SetTitle(const std::string& title) {
+  _Title = title;
+  return 0;
+}
+
+int32_t pzGame::InitPlayers(int32_t players) {
+  // Every game has someone to move: scores are indexed by the player to move.
+  const int32_t count = std::max(players, 1);
+  _Score.assign(static_cast<size_t>(count), 0);
+  _Skips.assign(static_cast<size_t>(count), 0);
+  _Players = count;
+  _Player = 0;
+  return 0;
+}
+
+int32_t pzGame::SetTimeLimit(int32_t milliseconds) {
+  _timelimit = milliseconds;
+  RestartMoveTimer();
+  return 0;
+}
+
+int32_t pzGame::SetTurnsLimit(int32_t moves) {
+  _turnsleft = moves;
+  return 0;
+}
+
+int32_t pzGame::SetSkipLimit(int32_t skips) {
+  _SkipLimit = skips;
+  std::fill(_Skips.begin(), _Skips.end(), skips);
+  return 0;
+}
+
+int32_t pzGame::SetSize(int32_t height) {
+  _h = height;
+  _headsize = height / 4;
+  _mainsize = height - _footsize - _headsize;
+  _w = _mainsize;
+  return 0;
+}
+
+int32_t pzGame::GameOver() {
+  _GameOver = 1;
+  return 0;
+}
+
+int32_t pzGame::IsGameOver() const { return _GameOver; }
+
+int32_t pzGame::GetWidthForHeight(int32_t height) { return height - height / 4 - _footsize; }
+
+int pzGame::Run() {
+  if (KeyHit(KEY_ESCAPE) != 0) Leave();  // the rest of this frame still runs on this game
+  if (!_MainGrid) return 0;
+
+  if (IsGameOver() == 0) {
+    _MainGrid->TestPos(_tx, _ty, 10.0f, static_cast<float>(_headsize + 10), static_cast<float>(_mainsize - 20),
+                       static_cast<float>(_mainsize - 20), MouseX(), MouseY());
+    if (MouseHit(MOUSE_LEFT) != 0) {
+      // The piece's 3 x 3 box is centred on the cell under the pointer.
+      const int32_t result = PlacePiece(_tx - 1, _ty - 1);
+      if (result >= 0) {
+        AddScore(result);
+        NextPlayer();
+      }
+      if (result == -2 || GetRemainingMoves() == 0) GameOver();
+    }
+    // The right button is asked every frame so that presses never carry over; the clock only without one.
+    if ((MouseHit(MOUSE_RIGHT) != 0 || GetTimeLeft() <= 0) && GetRemainingMoves() != 0) SkipPiece();
+  } else if (MouseHit(MOUSE_LEFT) != 0) {
+    Leave();
+  }
+  return 0;
+}
+
+int32_t pzGame::PlacePiece(int32_t x, int32_t y) {
+  if (GetRemainingMoves() == 0) return -2;
+  if (_NextGrid.empty() || !_NextGrid[0] || _MainGrid->AddGrid(*_NextGrid[0], x, y) != 0) return -1;
+  NextPiece();
+  ++_movecounter;
+  RestartMoveTimer();
+  return _MainGrid->UpdateGrid();
+}
+
+int32_t pzGame::AddScore(int32_t points) {
+  if (IsGameOver() != 0) return 0;
+  if (_Player >= 0 && static_cast<size_t>(_Player) < _Score.size()) {
+    auto& score = _Score[static_cast<size_t>(_Player)];
+    score = SaturatingAdd(score, points);
+  }
+  return 0;
+}
+
+int32_t pzGame::SkipPiece() {
+  bool outOfSkips = false;
+  if (_Player >= 0 && static_cast<size_t>(_Player) < _Skips.size()) {
+    // k skips allowed: the (k + 1)-th takes the count to -1. Without a limit the count starts at -1 and
+    // only goes further down.
+    auto& skips = _Skips[static_cast<size_t>(_Player)];
+    skips = SaturatingAdd(skips, -1);
+    outOfSkips = skips == -1;
+  }
+  NextPiece();
+  if (outOfSkips || GetRemainingMoves() == 0) GameOver();
+  AddScore(-kSkipPenalty);  // nothing once the skip has ended the game
+  NextPlayer();
+  RestartMoveTimer();
+  return 0;
+}
+
+int32_t pzGame::SetOffset(int32_t x, int32_t y) {
+  _xoffset = x;
+  _yoffset = y;
+  return 0;
+}
+
+int32_t pzGame::NextPiece() {
+  if (_NextGrid.empty()) return 0;
+  std::rotate(_NextGrid.begin(), _NextGrid.begin() + 1, _NextGrid.end());
+  // New random pieces only while more moves remain than the queue holds; behind the last piece that can
+  // still be played come empty grids, which show as empty previews.
+  const auto queued = static_cast<int64_t>(_NextGrid.size());
+  auto piece = std::make_shared<pzGrid>();
+  if (_turnsleft > queued || _turnsleft < 0) {
+    piece->Init3by3Piece(-1);
+  } else {
+    piece->Init(3, 3);
+  }
+  _NextGrid.back() = std::move(piece);
+  _turnsleft = SaturatingAdd(_turnsleft, -1);  // a negative count stays negative: still no limit
+  return 0;
+}
+
+int32_t pzGame::NextPlayer() {
+  ++_Player;
+  if (_Player >= _Players) _Player = 0;
+  return 0;
+}
+
+int32_t pzGame::GetRemainingMoves() const { return _turnsleft; }
+
+int32_t pzGame::GetTimeLeft() const {
+  return static_cast<int32_t>(static_cast<uint32_t>(_deadline) - static_cast<uint32_t>(MilliSecs()));
+}
+
+void pzGame::RestartMoveTimer() { _deadline = ClockAfter(_timelimit); }
+
+void pzGame::Leave() {
+  if (pzState::CurrentState.get() == this) pzState::CurrentState.reset();
+}
+
+float pzGame::TimeBarHeight() const {
+  const auto full = static_cast<float>(_headsize - 10);
+  // A limit of 0 or less means every move is due at once: there is no time to show.
+  if (_timelimit <= 0) return 0.0f;
+  const float height = full * static_cast<float>(GetTimeLeft()) / static_cast<float>(_timelimit);
+  return std::clamp(height, 0.0f, std::max(full, 0.0f));
+}
+
+int pzGame::Render() {
+  SetAlpha(1.0f);
+  SetScale(1.0f, 1.0f);
+  SetImageFont(_Font);
+  SetOrigin(static_cast<float>(_xoffset), static_cast<float>(_yoffset));
+  if (!_MainGrid) return 0;
+
+  // The current piece hovers over the board with its box centred on the pointer's cell.
+  const pzGrid* current = _NextGrid.empty() ? nullptr : _NextGrid[0].get();
+  _MainGrid->Render(10, _headsize + 10, _mainsize - 20, _mainsize - 20, current, _tx - 1, _ty - 1);
+
+  // The previews: the current piece large, the next two small on the left, the later one veiled.
+  const int32_t small = _headsize / 2 - 7;
+  struct Preview {
+    size_t index;
+    int32_t x, y, size;
+  };
+  const Preview previews[] = {{0, _mainsize / 5 + 10, 10, _headsize - 10},
+                              {1, 10, _headsize / 2 + 5, small},
+                              {2, 10, 10, small}};
+  for (const Preview& p : previews) {
+    if (p.index < _NextGrid.size() && _NextGrid[p.index]) {
+      _NextGrid[p.index]->Render(p.x, p.y, p.size, p.size, nullptr, 0, 0);
+    }
+  }
+  SetAlpha(0.8f);
+  SetColor(255, 255, 255);
+  DrawRect(10.0f, 10.0f, static_cast<float>(small), static_cast<float>(small));
+
+  if (IsGameOver() == 0) {
+    SetColor(255, 0, 0);
+    const float barX = static_cast<float>(_mainsize) / 5.0f + static_cast<float>(_headsize) + 5.0f;
+    const float height = TimeBarHeight();
+    if (height > 0.0f) DrawRect(barX, 10.0f, static_cast<float>(_w / 4), height);
+  }
+  SetAlpha(1.0f);
+  return 0;
+}

@@ -1,0 +1,110 @@
+// pzGame: the application state of one game - board, piece queue, scores, skips, move and time limits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "platform/platform.h"
+#include "play/grid.h"
+
+class pzGame : public pzState {
+ public:
+  // The board.
+  Grid _MainGrid;
+  // The piece queue: element 0 is the current piece, 1 and 2 the next two.
+  std::vector<Grid> _NextGrid = std::vector<Grid>(3);
+  // Drawing origin of the play screen.
+  int32_t _xoffset = 0;
+  int32_t _yoffset = 0;
+  // Play-screen size in pixels.
+  int32_t _w = 0;
+  int32_t _h = 0;
+  // Side of the square board area.
+  int32_t _mainsize = 0;
+  // Height of the header strip (the piece previews and the time bar).
+  int32_t _headsize = 100;
+  // Board cell under the pointer, -1 and -1 when the pointer is off the board.
+  int32_t _tx = 0;
+  int32_t _ty = 0;
+  // Time per move in milliseconds.
+  int32_t _timelimit = 25000;
+  // MilliSecs() value at which the current move runs out (compared with wrap-around arithmetic).
+  int32_t _deadline = 0;
+  // Moves left; any negative value means no limit.
+  int32_t _turnsleft = -1;
+  // Pieces placed so far.
+  int32_t _movecounter = 0;
+  ImageFont _Font;
+  // One score per player.
+  std::vector<int32_t> _Score;
+  // Skips left per player: k skips allowed start at k, the (k+1)-th skip reaches -1 and ends the game.
+  std::vector<int32_t> _Skips;
+  // Skips each player starts with; -1 no limit.
+  int32_t _SkipLimit = -1;
+  int32_t _Players = 1;
+  // Index of the player to move.
+  int32_t _Player = 0;
+  // Non-zero once the game is over.
+  int32_t _GameOver = 0;
+  // The mode's name, used in the final score line.
+  std::string _Title = "Game";
+
+  // Height of the footer strip (the score panel).
+  static constexpr int32_t _footsize = 50;
+
+  pzGame();
+
+  // One frame of input: Escape leaves, a left press places, a right press or the timer skips; after the
+  // game is over a left press leaves.
+  int Run() override;
+  // The board with the hovering piece, the three previews, the veil and the time bar.
+  int Render() override;
+
+  // Sets up a game of players on a width x height board; seed 0 seeds from the clock. Returns the game.
+  virtual pzGame& Init(const std::string& title, int32_t width, int32_t height, int32_t players,
+                       int32_t seed);
+  // Fills the piece queue (three random pieces).
+  virtual int32_t InitPieces();
+  virtual int32_t SetTitle(const std::string& title);
+  // One zero score and skip count per player (at least one player); player 0 to move.
+  virtual int32_t InitPlayers(int32_t players);
+  // Stores the time per move and restarts the move timer.
+  virtual int32_t SetTimeLimit(int32_t milliseconds);
+  // Stores the moves left (negative: no limit); pieces already dealt stay.
+  virtual int32_t SetTurnsLimit(int32_t moves);
+  // Gives every player this many skips (-1: no limit).
+  virtual int32_t SetSkipLimit(int32_t skips);
+  // Lays the play screen out for a window of this height.
+  virtual int32_t SetSize(int32_t height);
+  virtual int32_t GameOver();
+  virtual int32_t IsGameOver() const;
+  // The window width for a window of this height: the board area is square.
+  static int32_t GetWidthForHeight(int32_t height);
+  // Places the current piece with its box cell (0, 0) on board cell (x, y): the points scored, -1 when it
+  // does not fit (nothing changes), -2 when no moves remain.
+  virtual int32_t PlacePiece(int32_t x, int32_t y);
+  // Adds points (possibly negative) to the player to move, unless the game is over.
+  virtual int32_t AddScore(int32_t points);
+  // Skips the current piece: uses a move and a skip, costs 7 points unless it ends the game.
+  virtual int32_t SkipPiece();
+  virtual int32_t SetOffset(int32_t x, int32_t y);
+  // Advances the queue and uses one move.
+  virtual int32_t NextPiece();
+  // Passes the turn.
+  virtual int32_t NextPlayer();
+  // Moves left: 0 when used up, negative when there is no limit.
+  virtual int32_t GetRemainingMoves() const;
+
+  // Milliseconds until the move timer runs out, negative once it has. Safe across the 32-bit clock's wrap.
+  int32_t GetTimeLeft() const;
+
+ protected:
+  // Starts the current move's time from now.
+  void RestartMoveTimer();
+  // Empties the current-state slot if it holds this game.
+  void Leave();
+  // The time bar's height now: full at the start of a move, 0 when the time is up or there is no time.
+  float TimeBarHeight() const;
+};

@@ -1,0 +1,125 @@
+// The game modes: shuffled dealing, the score panels and the factory that applies each mode's parameters.
+#include "play/modes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "menu/settings.h"
+#include "random/random.h"
+#include "textcolour/text.h"
+
+namespace {
+
+// Text is written with the number in plain decimal, "-" first when negative.
+std::string Line(const std::string& label, int32_t value) { return label + std::to_string(value); }
+
+void DrawLine(const std::string& text, int32_t x, int32_t y) {
+  DrawText(text, static_cast<float>(x), static_cast<float>(y));
+}
+
+void DrawCentredLine(const std::string& text, int32_t x, int32_t y) {
+  DrawTextCentred(text, static_cast<float>(x), static_cast<float>(y), 1, 0);
+}
+
+// Twice the moves for two players, held inside the 32-bit range; negative stays negative (no limit).
+int32_t SharedMoves(int32_t movesEach) {
+  const int64_t total = int64_t{movesEach} * 2;
+  return static_cast<int32_t>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+int32_t pzStandardGame::InitPieces() {
+  const auto count = pzGrid::GetPieceArray().size();
+  _NextGrid.assign(count, nullptr);
+  for (size_t i = 0; i < count; ++i) {
+    _NextGrid[i] = std::make_shared<pzGrid>();
+    _NextGrid[i]->Init3by3Piece(static_cast<int32_t>(i));
+  }
+  // Shuffle from the end; the order of the draws fixes which deal a seed gives.
+  for (auto k = static_cast<int32_t>(count); k > 1;) {
+    const int32_t j = Rand(0, k - 1);
+    --k;
+    std::swap(_NextGrid[static_cast<size_t>(j)], _NextGrid[static_cast<size_t>(k)]);
+  }
+  return 0;
+}
+
+int pzStandardGame::Render() {
+  pzGame::Render();
+  const int32_t score = _Score.empty() ? 0 : _Score[0];
+  const int32_t skips = _Skips.empty() ? -1 : _Skips[0];
+
+  SetColor(0, 0, 0);
+  DrawLine(Line("Score: ", score), 10, _h - 50);
+  // With a move limit the moves left count down; without one the pieces placed count up.
+  const int32_t moves = GetRemainingMoves() >= 0 ? GetRemainingMoves() : _movecounter;
+  DrawLine(Line("Moves: ", moves), 10, _h - 30);
+  if (skips >= 0) DrawLine(Line("Skips: ", skips), _w / 2, _h - 50);
+
+  SetColor(0, 0, 100);
+  if (IsGameOver() != 0) {
+    DrawCentredLine("Game Over!", _w / 2, _h / 2);
+    DrawCentredLine(_Title + Line(" Score of ", score), _w / 2, _h / 2 + 30);
+    DrawCentredLine("Click to continue.", _w / 2, _h / 2 + 60);
+  }
+  return 0;
+}
+
+int pzHotseatGame::Render() {
+  pzGame::Render();
+  SetBlend(ALPHABLEND);
+  SetColor(0, 0, 0);
+  static const char* const kScoreLabels[] = {"P1 Score: ", "P2 Score: "};
+  const auto shown = std::min<size_t>({_Score.size(), _Skips.size(), std::size(kScoreLabels)});
+  for (size_t i = 0; i < shown; ++i) {
+    const auto player = static_cast<int32_t>(i);
+    const int32_t y = _h - 50 + 20 * player;
+    SetAlpha(player == _Player ? 1.0f : 0.5f);
+    DrawLine(Line(kScoreLabels[i], _Score[i]), 10, y);
+    if (_Skips[i] >= 0) DrawLine(Line("Skips: ", _Skips[i]), _w / 2, y);
+  }
+  SetAlpha(1.0f);
+  SetColor(0, 0, 100);
+  if (IsGameOver() != 0) {
+    DrawCentredLine("Game Over!", _w / 2, _h / 2);
+    DrawCentredLine("Click to continue.", _w / 2, _h / 2 + 30);
+  }
+  return 0;
+}
+
+std::shared_ptr<pzGame> MakeGame(GameMode mode) {
+  switch (mode) {
+    case GameMode::Standard: {
+      auto game = std::make_shared<pzStandardGame>();
+      game->Init("Standard game", 5, 5, 1, 0);
+      game->SetSkipLimit(-1);
+      game->SetTurnsLimit(35);
+      return game;
+    }
+    case GameMode::Survival: {
+      auto game = std::make_shared<pzStandardGame>();
+      game->Init("Survival game", 5, 5, 1, 0);
+      game->SetSkipLimit(0);
+      game->SetTurnsLimit(-1);
+      return game;
+    }
+    case GameMode::Custom: {
+      auto game = std::make_shared<pzStandardGame>();
+      game->Init("Custom game", pzSettings::GameWidth, pzSettings::GameHeight, 1, pzSettings::Seed);
+      return game;
+    }
+    case GameMode::Hotseat: {
+      auto game = std::make_shared<pzHotseatGame>();
+      game->Init("Hotseat game", pzSettings::GameWidth, pzSettings::GameHeight, 2, pzSettings::Seed);
+      game->SetTurnsLimit(SharedMoves(pzSettings::Moves));
+      return game;
+    }
+  }
+  return nullptr;
+}
