@@ -16,8 +16,6 @@ namespace {
 namespace headless = platform::headless;
 
 // Letters 10 wide, lines 20 high: with the default spacing a row is 40 high at scale 1.
-constexpr int kRowH = 40;
-
 void StartWithFixedFont() {
   headless::Start();
   SetImageFont(TImageFont::WithFixedMetrics(10, 5, 20));
