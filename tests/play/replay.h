@@ -1,0 +1,115 @@
+// Replays for game tests: a script of pointer moves, clicks, keys and clock steps played through the
+// headless platform, with the frame loop's Run and Render of the current state at every Frame step.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
+#include "app/state.h"
+#include "menu/settings.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "play/game.h"
+#include "play/modes.h"
+
+namespace replay {
+
+// One step of a script.
+struct Step {
+  enum class Kind { Move, Press, Click, Key, Wait, Frame };
+  Kind kind = Kind::Frame;
+  int a = 0;  // x, key, milliseconds or frames
+  int b = 0;  // y
+  int button = 0;
+};
+
+inline Step Move(int x, int y) { return {Step::Kind::Move, x, y, 0}; }
+// A press without its release (a release changes nothing the game reads).
+inline Step Press(int button, int x, int y) { return {Step::Kind::Press, x, y, button}; }
+inline Step Left(int x, int y) { return {Step::Kind::Click, x, y, MOUSE_LEFT}; }
+inline Step Right(int x, int y) { return {Step::Kind::Click, x, y, MOUSE_RIGHT}; }
+inline Step Key(int key) { return {Step::Kind::Key, key, 0, 0}; }
+inline Step Wait(int milliseconds) { return {Step::Kind::Wait, milliseconds, 0, 0}; }
+// Frames of the loop: the current state's Run, the clear, its Render (no Flip: the clock moves only by Wait).
+inline Step Frame(int frames = 1) { return {Step::Kind::Frame, frames, 0, 0}; }
+
+inline void RunFrame() {
+  pzState::RunCurrent();
+  Cls();
+  pzState::RenderCurrent();
+}
+
+inline void Play(std::initializer_list<Step> script) {
+  namespace headless = platform::headless;
+  for (const Step& step : script) {
+    switch (step.kind) {
+      case Step::Kind::Move: headless::MoveMouse(step.a, step.b); break;
+      case Step::Kind::Press: headless::PressMouse(step.button, step.a, step.b); break;
+      case Step::Kind::Click: headless::Click(step.button, step.a, step.b); break;
+      case Step::Kind::Key: headless::PressKey(step.a); break;
+      case Step::Kind::Wait: headless::AdvanceMs(step.a); break;
+      case Step::Kind::Frame:
+        for (int i = 0; i < step.a; ++i) RunFrame();
+        break;
+    }
+  }
+}
+
+// The settings every test starts from (the defaults of a fresh config.ini, glass off for plain cells), and
+// a headless window of the game's size for that height.
+inline void StartHeadless(int height = 500) {
+  pzSettings::Height = height;
+  pzSettings::Glass = 0;
+  pzSettings::FadeTime = 20.0f;
+  pzSettings::GameWidth = 5;
+  pzSettings::GameHeight = 5;
+  pzSettings::Movetime = 25000;
+  pzSettings::Moves = 35;
+  pzSettings::Skips = 3;
+  pzSettings::Seed = 0;
+  pzState::CurrentState.reset();
+  platform::headless::Start(pzGame::GetWidthForHeight(height), height);
+}
+
+// A new game of the mode, made as the main menu makes it and put into the current-state slot.
+inline std::shared_ptr<pzGame> StartGame(GameMode mode) {
+  auto game = MakeGame(mode);
+  pzState::CurrentState = game;
+  return game;
+}
+
+// The window pixel at the middle of a board cell.
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+inline Point Cell(const pzGame& game, int column, int row) {
+  const int side = game._mainsize - 20;
+  const int pitchX = side / game._MainGrid->GetWidth();
+  const int pitchY = side / game._MainGrid->GetHeight();
+  return {10 + column * pitchX + pitchX / 2, game._headsize + 10 + row * pitchY + pitchY / 2};
+}
+inline Step Move(Point p) { return Move(p.x, p.y); }
+inline Step Left(Point p) { return Left(p.x, p.y); }
+inline Step Right(Point p) { return Right(p.x, p.y); }
+
+// The index in the piece table of a piece's shape, -1 for an empty grid or a shape not in the table.
+inline int PieceIndex(const pzGrid& piece) {
+  const auto& table = pzGrid::GetPieceArray();
+  for (size_t i = 0; i < table.size(); ++i) {
+    bool same = true;
+    for (int y = 0; y < 3 && same; ++y) {
+      for (int x = 0; x < 3 && same; ++x) {
+        same = piece.GetGrid(x, y) == table[i][static_cast<size_t>(y)][static_cast<size_t>(x)];
+      }
+    }
+    if (same) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The piece to play now.
+inline int CurrentPiece(const pzGame& game) { return PieceIndex(*game._NextGrid[0]); }
+
+}  // namespace replay
