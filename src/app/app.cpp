@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "app/state.h"
+#include "menu/menu_state.h"
+#include "menu/settings.h"
 #include "platform/font.h"
 #include "platform/platform.h"
+#include "play/game.h"
 
 namespace app {
 namespace {
@@ -13,12 +16,8 @@ namespace {
 constexpr const char* kTitle = "Tessaly";
 constexpr const char* kFontName = "ARLRDBD.TTF";
 
-// Until the settings and the main menu exist the window has the default height and the slot stays empty.
-// This is where they plug in: the height comes from the settings, the width from the game's layout.
-constexpr int kDefaultHeight = 500;
-int WindowHeight() { return kDefaultHeight; }
-int WindowWidthForHeight(int height) { return height - height / 4 - 50; }
-std::shared_ptr<pzState> MakeMainMenu() { return nullptr; }
+// A fresh main menu, its menus built from the current settings.
+std::shared_ptr<pzState> MakeMainMenu() { return std::make_shared<pzMenuState>()->Init(); }
 
 }  // namespace
 
@@ -42,8 +41,9 @@ void RunLoop(const StateFactory& makeMenu) {
 int Main() {
   RegisterResources();
   AppTitle(kTitle);
-  const int height = WindowHeight();
-  if (Graphics(WindowWidthForHeight(height), height, 0, 60, 0) == 0) {
+  pzSettings::Load();
+  const int height = pzSettings::Height;
+  if (Graphics(pzGame::GetWidthForHeight(height), height, 0, 60, 0) == 0) {
     std::fprintf(stderr, "tessaly: cannot open the game window: %s\n", GraphicsError().c_str());
     return 1;
   }

@@ -1,0 +1,185 @@
+// The main menu and the settings menu: building them, reacting to presses, drawing the screen.
+#include "menu/menu_state.h"
+
+#include <algorithm>
+#include <array>
+
+#include "menu/menu.h"
+#include "menu/settings.h"
+#include "play/modes.h"
+
+namespace {
+
+constexpr std::array<const char*, 7> kMainRows = {
+    "Single-player Standard", "Single-player Survival", "Single-player Custom", "Hotseat", "Settings", "",
+    "Exit"};
+constexpr int kSettingsRows = 9;
+
+enum MainRow { kStandard = 0, kSurvival = 1, kCustom = 2, kHotseat = 3, kSettingsRow = 4, kExit = 6 };
+enum SettingsRow { kGlass = 0, kFade = 1, kPieces = 2, kWidth = 3, kHeight = 4, kSkips = 5, kSeed = 6, kReturn = 8 };
+
+constexpr const char* kCreditFont = "Font: Comfortaa Bold by Johan Aakerlund, SIL Open Font License 1.1";
+constexpr const char* kCreditGame = "   Tessaly, made by the Tessaly developers";
+
+// The menus, their spacing and their font grow with the window; 500 pixels is scale 1.
+float ScreenScale() { return static_cast<float>(pzSettings::Height) / 500.0f; }
+
+std::string OrInfinite(const std::string& label, int value) {
+  return label + (value == -1 ? std::string("Infinate") : std::to_string(value));
+}
+
+// Applies a left (+1) or right (-1) step of settings row `row`.
+void StepSetting(int row, int direction) {
+  switch (row) {
+    case kFade:
+      pzSettings::SetFadeTime(static_cast<int>(pzSettings::FadeTime + static_cast<float>(4 * direction)));
+      break;
+    case kPieces:
+      pzSettings::SetMoves(pzSettings::Moves + direction);
+      break;
+    case kWidth:
+      pzSettings::SetGameWidth(pzSettings::GameWidth + direction);
+      break;
+    case kHeight:
+      pzSettings::SetGameHeight(pzSettings::GameHeight + direction);
+      break;
+    case kSkips:
+      pzSettings::SetSkips(pzSettings::Skips + direction);
+      break;
+    case kSeed:
+      pzSettings::SetSeed(direction > 0 ? pzSettings::Seed + 1 : std::max(pzSettings::Seed - 1, 0));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+std::string SettingsLabel(int index) {
+  switch (index) {
+    case kGlass:
+      return pzSettings::Glass != 0 ? "Glass: On" : "Glass: Off";
+    case kFade:
+      return "Fade time: " + std::to_string(static_cast<int>(pzSettings::FadeTime));
+    case kPieces:
+      return OrInfinite("Pieces: ", pzSettings::Moves);
+    case kWidth:
+      return "Grid width: " + std::to_string(pzSettings::GameWidth);
+    case kHeight:
+      return "Grid height: " + std::to_string(pzSettings::GameHeight);
+    case kSkips:
+      return OrInfinite("Skips: ", pzSettings::Skips);
+    case kSeed:
+      return pzSettings::Seed == 0 ? "Random Seed: Random" : "Random Seed: " + std::to_string(pzSettings::Seed);
+    case kReturn:
+      return "Return to main menu";
+    default:
+      return "";
+  }
+}
+
+pzMenuState::~pzMenuState() { Leave(); }
+
+std::shared_ptr<pzMenuState> pzMenuState::Init() {
+  const float scale = ScreenScale();
+  const auto self = shared_from_this();
+  const auto context = std::static_pointer_cast<void>(self);
+
+  _Menu = std::make_shared<pzMenu>();
+  _Menu->Initialise(GameMenuCallback, context);
+  _Menu->SetPosition(30.0f * scale, 40.0f * scale);
+  _Menu->SetSpacing(static_cast<int>(20.0f * scale));
+  for (const char* row : kMainRows) _Menu->AddItem(row);
+
+  _Settings = std::make_shared<pzMenu>();
+  _Settings->SetCallback(GameMenuCallback);
+  _Settings->SetContext(context);
+  _Settings->SetPosition(30.0f * scale, 40.0f * scale);
+  _Settings->SetSpacing(static_cast<int>(20.0f * scale));
+  for (int i = 0; i < kSettingsRows; ++i) _Settings->AddItem(SettingsLabel(i));
+
+  _Font = LoadImageFont("incbin::ARLRDBD.TTF", static_cast<int>(22.0f * scale), 4);
+  return self;
+}
+
+int pzMenuState::Run() {
+  if (KeyHit(KEY_ESCAPE) != 0) {
+    if (_Settings && _Settings->IsEnabled() != 0) {
+      _Settings->Disable();
+      _Menu->Enable();
+    } else {
+      EndProgram();
+    }
+  }
+  return 0;
+}
+
+int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
+                             const std::shared_ptr<pzMenu>& menu) {
+  if (menu && menu == _Menu) {
+    if (button != MOUSE_LEFT) return 0;
+    switch (index) {
+      case kStandard:
+      case kSurvival:
+      case kCustom:
+      case kHotseat: {
+        static constexpr std::array<GameMode, 4> kModes = {GameMode::Standard, GameMode::Survival,
+                                                           GameMode::Custom, GameMode::Hotseat};
+        pzState::CurrentState = MakeGame(kModes[static_cast<size_t>(index)]);
+        Leave();
+        break;
+      }
+      case kSettingsRow:
+        _Menu->Disable();
+        _Settings->Enable();
+        break;
+      case kExit:
+        EndProgram();
+        break;
+      default:
+        break;
+    }
+  } else if (menu && menu == _Settings) {
+    if (index == kGlass) {
+      pzSettings::ToggleGlass();
+    } else if (index == kReturn) {
+      if (button == MOUSE_LEFT) {
+        _Settings->Disable();
+        _Menu->Enable();
+      }
+      return 0;
+    } else if (button == MOUSE_LEFT || button == MOUSE_RIGHT) {
+      StepSetting(index, button == MOUSE_LEFT ? 1 : -1);
+    }
+    if (index >= kGlass && index <= kSeed) _Settings->ChangeItem(index, SettingsLabel(index));
+  }
+  return 0;
+}
+
+int pzMenuState::Leave() {
+  if (_Menu) _Menu->Disable();
+  if (_Settings) _Settings->Disable();
+  return 0;
+}
+
+int pzMenuState::Render() {
+  SetImageFont(_Font);
+  SetColor(0, 0, 0);
+  SetScale(1.0f, 1.0f);
+  if (_Menu && _Menu->IsEnabled() != 0) _Menu->Render();
+  if (_Settings && _Settings->IsEnabled() != 0) _Settings->Render();
+  SetColor(200, 200, 200);
+  SetScale(0.5f, 0.5f);
+  DrawText(kCreditFont, 10.0f, static_cast<float>(pzSettings::Height - 38));
+  DrawText(kCreditGame, 10.0f, static_cast<float>(pzSettings::Height - 22));
+  SetScale(1.0f, 1.0f);
+  return 0;
+}
+
+int GameMenuCallback(int index, const std::string& text, int button, const std::shared_ptr<pzMenu>& menu,
+                     const std::shared_ptr<void>& context) {
+  if (!context) return 0;  // the owner is gone: the press has nobody to go to
+  static_cast<pzMenuState*>(context.get())->MenuClicked(index, text, button, menu);
+  return 0;
+}

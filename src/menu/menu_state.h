@@ -1,0 +1,37 @@
+// pzMenuState: the main menu and the settings menu, the state shown at start and after every game.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/state.h"
+#include "platform/platform.h"
+
+class pzMenu;
+
+class pzMenuState : public pzState, public std::enable_shared_from_this<pzMenuState> {
+ public:
+  // The main menu, the settings menu (exactly one is enabled while this state is current) and the font.
+  std::shared_ptr<pzMenu> _Menu;
+  std::shared_ptr<pzMenu> _Settings;
+  ImageFont _Font;
+
+  ~pzMenuState() override;
+  // Escape: back from the settings menu, or the end of the program from the main menu.
+  int Run() override;
+  int Render() override;
+  // Builds both menus from the current settings and loads the font. The state must be owned by a
+  // shared_ptr already (the menus hand it back to the callback). Returns the state itself.
+  std::shared_ptr<pzMenuState> Init();
+  // A press on a row of either menu.
+  int MenuClicked(int index, const std::string& text, int button, const std::shared_ptr<pzMenu>& menu);
+  // Disables both menus, so that neither receives further events.
+  int Leave();
+};
+
+// The callback of both menus: hands the press to the pzMenuState given as context.
+int GameMenuCallback(int index, const std::string& text, int button, const std::shared_ptr<pzMenu>& menu,
+                     const std::shared_ptr<void>& context);
+
+// The label of settings row `index` (0 to 8) as the current settings make it.
+std::string SettingsLabel(int index);

@@ -1,0 +1,108 @@
+// The frame loop over the current-state slot: order of a pass, hand-overs during it, and closing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/state.h"
+#include "menu/menu.h"
+#include "menu/menu_state.h"
+#include "menu/settings.h"
+#include "platform/headless.h"
+#include "play/game.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace hl = platform::headless;
+using Kind = platform::DrawCommand::Kind;
+
+// A state that logs its calls.
+class LoggingState : public pzState {
+ public:
+  explicit LoggingState(std::vector<std::string>& log) : log_(log) {}
+  int Run() override {
+    log_.push_back("run");
+    return 0;
+  }
+  int Render() override {
+    log_.push_back("render");
+    return 0;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class FrameLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hl::Start();
+    pzSettings::Load();
+  }
+  void TearDown() override { pzState::CurrentState.reset(); }
+  static std::shared_ptr<pzState> MainMenu() { return std::make_shared<pzMenuState>()->Init(); }
+  // One pass of the loop as the program runs it: the close check, then the rest.
+  bool Pass() {
+    if (AppTerminate()) return false;
+    hl::Recorder().Reset();
+    app::FramePass(MainMenu);
+    return true;
+  }
+  ScratchDir dir_;
+};
+
+TEST_F(FrameLoop, ClosingEndsTheLoopBeforeTheStateRunsAgain) {
+  std::vector<std::string> log;
+  pzState::CurrentState = std::make_shared<LoggingState>(log);
+  ASSERT_TRUE(Pass());
+  hl::RequestClose();
+  app::RunLoop(MainMenu);  // returns at its first close check
+  EXPECT_EQ(log, (std::vector<std::string>{"run", "render"}));
+}
+
+TEST_F(FrameLoop, APassRunsClearsRendersShowsAndRefillsAnEmptySlot) {
+  std::vector<std::string> log;
+  pzState::CurrentState = std::make_shared<LoggingState>(log);
+  ASSERT_TRUE(Pass());
+  EXPECT_EQ(log, (std::vector<std::string>{"run", "render"}));
+  EXPECT_EQ(hl::Recorder().Commands().front().kind, Kind::Clear);
+  EXPECT_EQ(hl::Recorder().Frames(), 1);
+
+  pzState::CurrentState.reset();
+  ASSERT_TRUE(Pass());
+  EXPECT_TRUE(std::dynamic_pointer_cast<pzMenuState>(pzState::CurrentState)) << "an empty slot gets a main menu";
+
+  hl::RequestClose();
+  EXPECT_FALSE(Pass());
+}
+
+TEST_F(FrameLoop, AGameStartedDuringTheCloseCheckRunsAndRendersInThatPass) {
+  pzState::CurrentState = MainMenu();
+  ASSERT_TRUE(Pass());
+  hl::Click(MOUSE_LEFT, 60, 52);  // "Single-player Standard", delivered inside the close check
+  ASSERT_TRUE(Pass());
+  const auto game = std::dynamic_pointer_cast<pzGame>(pzState::CurrentState);
+  ASSERT_TRUE(game);
+  bool boardDrawn = false;
+  for (const auto& c : hl::Recorder().Commands()) boardDrawn |= (c.kind == Kind::Rect && c.r == 191);
+  EXPECT_TRUE(boardDrawn) << "the game rendered in the pass that started it";
+  EXPECT_EQ(game->_movecounter, 0) << "the click that started the game placed nothing";
+}
+
+TEST_F(FrameLoop, EscapeInAGameShowsOneBlankFrameThenTheMainMenu) {
+  pzState::CurrentState = MainMenu();
+  ASSERT_TRUE(Pass());
+  hl::Click(MOUSE_LEFT, 60, 52);
+  ASSERT_TRUE(Pass());
+  hl::PressKey(KEY_ESCAPE);
+  ASSERT_TRUE(Pass());
+  ASSERT_EQ(hl::Recorder().Commands().size(), 1u) << "only the clear";
+  const auto menu = std::dynamic_pointer_cast<pzMenuState>(pzState::CurrentState);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(Pass());
+  EXPECT_EQ(menu->_Menu->IsEnabled(), 1) << "the main menu, not the settings menu";
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The main menu and the settings menu driven through the headless platform: labels, saved file, game starts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "menu/menu.h"
+#include "menu/menu_state.h"
+#include "menu/settings.h"
+#include "platform/headless.h"
+#include "play/modes.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace hl = platform::headless;
+
+// At the default height rows are 25 + 20 pixels high from y 40; this is the middle of row `row`.
+int RowY(int row) { return 40 + 45 * row + 12; }
+
+class MenuScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hl::Start();
+    pzSettings::Load();
+    state_ = std::make_shared<pzMenuState>()->Init();
+    pzState::CurrentState = state_;
+    pzState::RenderCurrent();  // as the frame loop does: the hit test measures rows in the menu's font
+  }
+  void TearDown() override {
+    pzState::CurrentState.reset();
+    state_.reset();
+  }
+
+  // Presses a button over a row of whichever menu is shown and lets one frame handle it.
+  void Press(int button, int row) {
+    hl::Click(button, 60, RowY(row));
+    pzState::RunCurrent();
+    pzState::RenderCurrent();
+  }
+  void OpenSettings() { Press(MOUSE_LEFT, 4); }
+  std::string Label(int row) const { return state_->_Settings->GetText(row); }
+  std::string Config() const { return dir_.Read("config.ini"); }
+
+  ScratchDir dir_;
+  std::shared_ptr<pzMenuState> state_;
+};
+
+TEST_F(MenuScreen, EverySettingsRowStepsUpOnLeftDownOnRightAndNotOnOtherButtons) {
+  struct Case {
+    int row;
+    int button;
+    std::string label;
+    std::string line;  // expected in config.ini afterwards, empty when the file must not change
+  };
+  const std::vector<Case> cases = {
+      {0, MOUSE_LEFT, "Glass: Off", "Glass=0"},
+      {0, MOUSE_RIGHT, "Glass: Off", "Glass=0"},
+      {0, MOUSE_OTHER, "Glass: Off", "Glass=0"},
+      {1, MOUSE_LEFT, "Fade time: 24", "FadeDuration=24.0000000"},
+      {1, MOUSE_RIGHT, "Fade time: 16", "FadeDuration=16.0000000"},
+      {1, MOUSE_OTHER, "Fade time: 20", ""},
+      {2, MOUSE_LEFT, "Pieces: 36", "Moves=36"},
+      {2, MOUSE_RIGHT, "Pieces: 34", "Moves=34"},
+      {2, MOUSE_OTHER, "Pieces: 35", ""},
+      {3, MOUSE_LEFT, "Grid width: 6", "Width=6"},
+      {3, MOUSE_RIGHT, "Grid width: 4", "Width=4"},
+      {4, MOUSE_LEFT, "Grid height: 6", "Height=6"},
+      {4, MOUSE_RIGHT, "Grid height: 4", "Height=4"},
+      {5, MOUSE_LEFT, "Skips: 4", "Skips=4"},
+      {5, MOUSE_RIGHT, "Skips: 2", "Skips=2"},
+      {5, MOUSE_OTHER, "Skips: 3", ""},
+      {6, MOUSE_LEFT, "Random Seed: 1", ""},
+      {6, MOUSE_RIGHT, "Random Seed: Random", ""},
+      {7, MOUSE_LEFT, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row) + " button " + std::to_string(c.button));
+    TearDown();
+    std::filesystem::remove(dir_.Path() / "config.ini");
+    SetUp();
+    const std::string before = Config();
+    OpenSettings();
+    Press(c.button, c.row);
+    EXPECT_EQ(Label(c.row), c.label);
+    if (c.line.empty()) {
+      EXPECT_EQ(Config(), before);
+    } else {
+      EXPECT_NE(Config().find("\r\n" + c.line + "\r\n"), std::string::npos) << Config();
+    }
+  }
+}
+
+TEST_F(MenuScreen, SettingsStopAtTheirLimits) {
+  OpenSettings();
+  pzSettings::SetMoves(3);
+  Press(MOUSE_RIGHT, 2);
+  EXPECT_EQ(Label(2), "Pieces: Infinate");
+  Press(MOUSE_RIGHT, 2);
+  EXPECT_EQ(Label(2), "Pieces: Infinate");
+  Press(MOUSE_LEFT, 2);
+  EXPECT_EQ(Label(2), "Pieces: 3");
+
+  pzSettings::SetSkips(0);
+  Press(MOUSE_RIGHT, 5);
+  EXPECT_EQ(Label(5), "Skips: Infinate");
+  Press(MOUSE_RIGHT, 5);
+  EXPECT_EQ(Label(5), "Skips: Infinate");
+  Press(MOUSE_LEFT, 5);
+  EXPECT_EQ(Label(5), "Skips: 0");
+
+  pzSettings::SetGameWidth(3);
+  Press(MOUSE_RIGHT, 3);
+  EXPECT_EQ(Label(3), "Grid width: 3");
+
+  pzSettings::FadeTime = 0;  // in memory only: the file still says 20
+  Press(MOUSE_RIGHT, 1);
+  EXPECT_EQ(Label(1), "Fade time: 0");
+  EXPECT_NE(Config().find("\r\nFadeDuration=0.00000000\r\n"), std::string::npos) << "a step to 0 still saves";
+
+  const std::string before = Config();
+  Press(MOUSE_RIGHT, 6);
+  EXPECT_EQ(Label(6), "Random Seed: Random");
+  EXPECT_EQ(pzSettings::Seed, 0);
+  Press(MOUSE_LEFT, 6);
+  Press(MOUSE_LEFT, 6);
+  EXPECT_EQ(Label(6), "Random Seed: 2");
+  EXPECT_EQ(Config(), before) << "the seed is never saved";
+}
+
+TEST_F(MenuScreen, MovesStoredAsUnlimitedShowFromTheStart) {
+  TearDown();
+  dir_.Write("config.ini", "[Game]\r\nMoves=-1\r\n\r\n");
+  SetUp();
+  EXPECT_EQ(Label(2), "Pieces: Infinate");
+}
+
+TEST_F(MenuScreen, EachGameRowStartsItsModeWithItsLimits) {
+  struct Case {
+    int row;
+    std::string title;
+    bool hotseat;
+    int players, skipLimit, turns, width;
+  };
+  pzSettings::SetGameWidth(7);
+  pzSettings::SetMoves(40);
+  const std::vector<Case> cases = {
+      {0, "Standard game", false, 1, -1, 35, 5},
+      {1, "Survival game", false, 1, 0, -1, 5},
+      {2, "Custom game", false, 1, 3, 40, 7},
+      {3, "Hotseat game", true, 2, 3, 80, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    pzState::CurrentState = state_ = std::make_shared<pzMenuState>()->Init();
+    pzState::RenderCurrent();
+    Press(MOUSE_LEFT, c.row);
+    const auto game = std::dynamic_pointer_cast<pzGame>(pzState::CurrentState);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(std::dynamic_pointer_cast<pzHotseatGame>(game) != nullptr, c.hotseat);
+    EXPECT_EQ(std::dynamic_pointer_cast<pzStandardGame>(game) != nullptr, !c.hotseat);
+    EXPECT_EQ(game->_Title, c.title);
+    EXPECT_EQ(game->_Players, c.players);
+    EXPECT_EQ(game->_SkipLimit, c.skipLimit);
+    EXPECT_EQ(game->_turnsleft, c.turns);
+    EXPECT_EQ(game->_MainGrid->GetWidth(), c.width);
+    EXPECT_EQ(state_->_Menu->IsEnabled(), 0);
+    EXPECT_EQ(state_->_Settings->IsEnabled(), 0);
+  }
+}
+
+TEST_F(MenuScreen, RightClicksAndTheEmptyRowDoNothingOnTheMainMenu) {
+  for (int row = 0; row < 7; ++row) Press(MOUSE_RIGHT, row);
+  Press(MOUSE_LEFT, 5);
+  EXPECT_EQ(pzState::CurrentState, state_);
+  EXPECT_EQ(state_->_Menu->IsEnabled(), 1);
+  EXPECT_FALSE(hl::ProgramEnded());
+}
+
+TEST_F(MenuScreen, TheClickThatSwitchesMenusDoesNotPressTheNewMenu) {
+  OpenSettings();  // row 4 of the settings menu, "Grid height", lies under the pointer
+  EXPECT_EQ(state_->_Settings->IsEnabled(), 1);
+  EXPECT_EQ(Label(4), "Grid height: 5");
+  EXPECT_EQ(pzSettings::GameHeight, 5);
+  Press(MOUSE_LEFT, 8);  // "Return to main menu"
+  EXPECT_EQ(state_->_Menu->IsEnabled(), 1);
+  EXPECT_EQ(state_->_Settings->IsEnabled(), 0);
+}
+
+TEST_F(MenuScreen, EscapeLeavesTheSettingsMenuThenEndsTheProgram) {
+  OpenSettings();
+  hl::PressKey(KEY_ESCAPE);
+  pzState::RunCurrent();
+  EXPECT_EQ(state_->_Menu->IsEnabled(), 1);
+  EXPECT_FALSE(hl::ProgramEnded());
+  hl::PressKey(KEY_ESCAPE);
+  pzState::RunCurrent();
+  EXPECT_TRUE(hl::ProgramEnded());
+}
+
+TEST_F(MenuScreen, ExitEndsTheProgram) {
+  Press(MOUSE_LEFT, 6);
+  EXPECT_TRUE(hl::ProgramEnded());
+}
+
+TEST_F(MenuScreen, AMenuStateThatLeftTheSlotIsFreedAndNotBeforeItsCallbackReturns) {
+  const std::weak_ptr<pzMenuState> watch = state_;
+  state_.reset();
+  Press(MOUSE_LEFT, 0);  // the callback replaces the state while it runs
+  EXPECT_TRUE(std::dynamic_pointer_cast<pzGame>(pzState::CurrentState));
+  EXPECT_TRUE(watch.expired()) << "something still owns the old menu state";
+}
+
+TEST_F(MenuScreen, DrawsTheShownMenuAndTwoCreditLinesAtHalfScale) {
+  hl::Recorder().Reset();
+  pzState::RenderCurrent();
+  std::vector<platform::DrawCommand> texts;
+  for (const auto& c : hl::Recorder().Commands()) {
+    if (c.kind == platform::DrawCommand::Kind::Text) texts.push_back(c);
+  }
+  ASSERT_EQ(texts.size(), 9u);  // seven rows and two credit lines
+  EXPECT_EQ(texts[0].text, "Single-player Standard");
+  EXPECT_EQ((std::vector<float>{texts[0].x, texts[0].y}), (std::vector<float>{30, 40}));
+  EXPECT_EQ(texts[6].y, 40 + 6 * 45);
+  EXPECT_EQ(texts[6].r, 0);
+  const auto& credit1 = texts[7];
+  const auto& credit2 = texts[8];
+  EXPECT_EQ((std::vector<float>{credit1.x, credit1.y, credit1.w}), (std::vector<float>{10, 462, 0.5f}));
+  EXPECT_EQ((std::vector<float>{credit2.x, credit2.y, credit2.h}), (std::vector<float>{10, 478, 0.5f}));
+  EXPECT_EQ((std::vector<int>{credit1.r, credit1.g, credit1.b}), (std::vector<int>{200, 200, 200}));
+  EXPECT_NE(credit1.text.find("Open Font License"), std::string::npos);
+  EXPECT_EQ(credit2.text.rfind("   ", 0), 0u);
+}
+
+}  // namespace
