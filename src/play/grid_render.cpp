@@ -1,0 +1,126 @@
+// pzGrid drawing: the board with its hovering piece, the fade and flash of cleared cells, the glass look.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "menu/settings.h"
+#include "platform/platform.h"
+#include "play/grid.h"
+
+namespace {
+
+// Float to int, truncated toward zero and saturated, for clip rectangles in window pixels.
+int TruncToInt(float v) {
+  if (std::isnan(v)) return 0;
+  const float t = std::trunc(v);
+  if (t <= -2147483648.0f) return std::numeric_limits<int>::min();
+  if (t >= 2147483647.0f) return std::numeric_limits<int>::max();
+  return static_cast<int>(t);
+}
+
+// Brightness of the additive flash over a fading cell with value v (-F..-1) and fade length F:
+// 0 at v = -F, 100 at v = -F/2, falling again towards v = 0.
+int FlashLevel(int32_t v, float fade) {
+  const double half = static_cast<double>(fade) / 2.0;
+  const double level = -(v * (v + static_cast<double>(fade))) / (half * half) * 100.0;
+  // Rounded to single precision before truncating, so that e.g. 18.999999999999996 reads as 19.
+  const float rounded = static_cast<float>(level);
+  // Outside -F..0 (the fade length changed mid-fade) the level is negative; drawn colours clamp at 0.
+  return static_cast<int>(std::clamp(rounded, 0.0f, 255.0f));
+}
+
+}  // namespace
+
+int32_t pzGrid::Render(int32_t x, int32_t y, int32_t w, int32_t h, const pzGrid* piece, int32_t px,
+                       int32_t py) {
+  const int32_t columns = GetWidth();
+  const int32_t rows = GetHeight();
+  if (columns <= 0 || rows <= 0) return 0;  // nothing to draw, and no pitch to divide by
+  // Whole-pixel pitch: the drawn board may be a few pixels smaller than the rectangle.
+  const int32_t cw = w / columns;
+  const int32_t ch = h / rows;
+  const bool glass = pzSettings::Glass != 0;
+  const float fade = pzSettings::FadeTime;
+
+  // The black background shows between the inset cells as the grid lines.
+  SetBlend(ALPHABLEND);
+  SetAlpha(1.0f);
+  _colLines->Set();
+  DrawRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(cw * columns),
+           static_cast<float>(ch * rows));
+
+  int clipX = 0;
+  int clipY = 0;
+  int clipW = 0;
+  int clipH = 0;
+  if (glass) GetViewport(clipX, clipY, clipW, clipH);  // each glass cell clips to itself
+
+  const int32_t pieceW = piece != nullptr ? piece->GetWidth() : 0;
+  const int32_t pieceH = piece != nullptr ? piece->GetHeight() : 0;
+  const float pitchW = static_cast<float>(cw);
+  const float pitchH = static_cast<float>(ch);
+
+  for (int32_t i = 0; i < columns; ++i) {
+    const float cellX = static_cast<float>(int64_t{x} + int64_t{i} * cw);
+    const int64_t pieceX = int64_t{i} - px;
+    for (int32_t j = 0; j < rows; ++j) {
+      const float cellY = static_cast<float>(int64_t{y} + int64_t{j} * ch);
+      const int64_t pieceY = int64_t{j} - py;
+      int32_t& cell = _Grid[static_cast<size_t>(i)][static_cast<size_t>(j)];
+
+      SetAlpha(1.0f);
+      (cell > 0 ? _colFilled : _colEmpty)->Set();
+      if (pieceX >= 0 && pieceY >= 0 && pieceX < pieceW && pieceY < pieceH &&
+          piece->GetGrid(static_cast<int32_t>(pieceX), static_cast<int32_t>(pieceY)) == 1) {
+        (cell == 1 ? _colImpossible : _colSelected)->Set();
+      }
+      RenderBlock(cellX, cellY, pitchW, pitchH);
+
+      if (cell >= 0) continue;
+      // A fade length of 0 (or less) never starts a fade; a cell left negative by a change of the
+      // setting mid-fade just counts on up, unseen.
+      if (fade > 0.0f) {
+        // The filled colour fading out over the empty (or hover) colour...
+        _colFilled->Set();
+        SetAlpha(-static_cast<float>(cell) / fade);
+        RenderBlock(cellX, cellY, pitchW, pitchH);
+        // ...and a white flash added on top, with the alpha that RenderBlock left (the glass highlight
+        // scaled it) and, with glass, still clipped to the cell's inner area.
+        SetBlend(LIGHTBLEND);
+        const int level = FlashLevel(cell, fade);
+        SetColor(level, level, level);
+        DrawRect(cellX, cellY, pitchW, pitchH);
+        SetBlend(ALPHABLEND);
+      }
+      ++cell;
+    }
+  }
+
+  if (glass) SetViewport(clipX, clipY, clipW, clipH);
+  return 0;
+}
+
+int32_t pzGrid::RenderBlock(float x, float y, float w, float h) {
+  // Shared by every cell; Set() only reads it.
+  static const Colour highlight = TColour::White(0.4f);
+
+  float ox = 0.0f;
+  float oy = 0.0f;
+  GetOrigin(ox, oy);
+  const bool glass = pzSettings::Glass != 0;
+  // Each cell is inset by 1 pixel on every side. A pitch under 2 pixels leaves no inner area at all.
+  const float innerW = std::max(w - 2.0f, 0.0f);
+  const float innerH = std::max(h - 2.0f, 0.0f);
+  if (glass) {
+    // The clip is in window pixels, so the origin is added here; Render restores it after the last cell.
+    SetViewport(TruncToInt(x + ox + 1.0f), TruncToInt(y + oy + 1.0f), TruncToInt(innerW), TruncToInt(innerH));
+  }
+  DrawRect(x + 1.0f, y + 1.0f, innerW, innerH);
+  if (glass) {
+    // An ellipse centred on the middle of the top edge: clipped, it lights the upper part of the cell.
+    highlight->Set();
+    DrawOval(x - w / 3.0f, y - h / 2.0f, w * 1.6666666f, h);
+  }
+  return 0;
+}
