@@ -1,0 +1,220 @@
+// The play screen as drawn: layout of the board and previews, the veil, the time bar and the score panels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "play/game.h"
+#include "play/modes.h"
+#include "replay.h"
+
+namespace {
+
+using namespace replay;
+using platform::DrawCommand;
+using platform::headless::Recorder;
+
+struct Box {
+  float x, y, w, h;
+  friend bool operator==(const Box&, const Box&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "(" << b.x << ", " << b.y << ", " << b.w << ", " << b.h << ")";
+  }
+};
+
+struct Text {
+  std::string text;
+  float x, y;
+  int r, g, b;
+  float alpha;
+  friend bool operator==(const Text&, const Text&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Text& t) {
+    return out << "\"" << t.text << "\" at (" << t.x << ", " << t.y << ") colour (" << t.r << ", " << t.g << ", "
+               << t.b << ") alpha " << t.alpha;
+  }
+};
+
+// One frame of the loop, recording only what it draws.
+const std::vector<DrawCommand>& DrawFrame() {
+  Recorder().Reset();
+  Play({Frame()});
+  return Recorder().Commands();
+}
+
+std::vector<Box> Rects(const std::vector<DrawCommand>& commands, int r, int g, int b, float alpha) {
+  std::vector<Box> boxes;
+  for (const auto& c : commands) {
+    if (c.kind == DrawCommand::Kind::Rect && c.r == r && c.g == g && c.b == b && c.alpha == alpha) {
+      boxes.push_back({c.x, c.y, c.w, c.h});
+    }
+  }
+  return boxes;
+}
+
+// The grids' backgrounds: the board, then the current, next and after-next pieces.
+std::vector<Box> GridBackgrounds(const std::vector<DrawCommand>& commands) { return Rects(commands, 0, 0, 0, 1.0f); }
+std::vector<Box> Veils(const std::vector<DrawCommand>& commands) { return Rects(commands, 255, 255, 255, 0.8f); }
+std::vector<Box> TimeBars(const std::vector<DrawCommand>& commands) { return Rects(commands, 255, 0, 0, 0.8f); }
+
+std::vector<Text> Texts(const std::vector<DrawCommand>& commands) {
+  std::vector<Text> texts;
+  for (const auto& c : commands) {
+    if (c.kind == DrawCommand::Kind::Text) texts.push_back({c.text, c.x, c.y, c.r, c.g, c.b, c.alpha});
+  }
+  return texts;
+}
+
+// A line of the game-over message: dark blue, centred on x, top at y.
+Text Centred(const std::string& text, int x, int y) {
+  return {text, static_cast<float>(x - TextWidth(text) / 2), static_cast<float>(y), 0, 0, 100, 1.0f};
+}
+Text Black(const std::string& text, int x, int y, float alpha = 1.0f) {
+  return {text, static_cast<float>(x), static_cast<float>(y), 0, 0, 0, alpha};
+}
+
+class GameRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartHeadless(); }
+  void TearDown() override { pzState::CurrentState.reset(); }
+};
+
+TEST_F(GameRenderTest, BoardPreviewsVeilAndTimeBarStandWhereTheLayoutPutsThem) {
+  struct Case {
+    int height;
+    std::vector<Box> grids;
+    Box veil, bar;
+  };
+  const Case cases[] = {
+      {500,
+       {{10, 135, 305, 305}, {75, 10, 114, 114}, {10, 67, 54, 54}, {10, 10, 54, 54}},
+       {10, 10, 55, 55},
+       {195, 10, 81, 115}},
+      {600,
+       {{10, 160, 380, 380}, {90, 10, 138, 138}, {10, 80, 66, 66}, {10, 10, 66, 66}},
+       {10, 10, 68, 68},
+       {235, 10, 100, 140}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    StartHeadless(c.height);
+    StartGame(GameMode::Custom);
+    const auto& commands = DrawFrame();
+    EXPECT_EQ(GridBackgrounds(commands), c.grids);
+    EXPECT_EQ(Veils(commands), std::vector<Box>{c.veil});
+    EXPECT_EQ(TimeBars(commands), std::vector<Box>{c.bar});
+    // The veil lies over the piece after next: it comes after that preview's last cell.
+    const auto veil = std::find_if(commands.begin(), commands.end(), [](const DrawCommand& d) {
+      return d.kind == DrawCommand::Kind::Rect && d.r == 255 && d.g == 255 && d.b == 255 && d.alpha == 0.8f;
+    });
+    const auto lastCellOfPreview = std::find_if(commands.rbegin(), commands.rend(), [&](const DrawCommand& d) {
+      return d.kind == DrawCommand::Kind::Rect && d.x < c.veil.x + c.veil.w && d.y < c.veil.y + c.veil.h &&
+             d.alpha == 1.0f;
+    });
+    EXPECT_GT(veil - commands.begin(), commands.rend() - lastCellOfPreview - 1);
+  }
+}
+
+TEST_F(GameRenderTest, TimeBarShrinksWithTheTimeLeft) {
+  struct Case {
+    int32_t limit;
+    int waited;
+    float height;  // 0: no bar
+  };
+  const Case cases[] = {
+      {25000, 0, 115.0f}, {25000, 12500, 57.5f}, {25000, 24999, 115.0f / 25000.0f},
+      {1, 0, 115.0f},     {1, 1, 115.0f},  // the move was skipped at 1 ms and the next one has its full time
+      {0, 0, 0.0f},       {-5, 0, 0.0f},   // no time per move: a skip every frame, nothing to show
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.limit << " ms, " << c.waited << " ms waited");
+    StartHeadless();
+    pzSettings::Movetime = c.limit;
+    pzSettings::Skips = -1;
+    StartGame(GameMode::Custom);
+    Play({Wait(c.waited)});
+    const auto bars = TimeBars(DrawFrame());
+    if (c.height == 0.0f) {
+      EXPECT_TRUE(bars.empty());
+    } else {
+      ASSERT_EQ(bars.size(), 1u);
+      EXPECT_EQ(bars[0], (Box{195, 10, 81, c.height}));
+    }
+  }
+}
+
+TEST_F(GameRenderTest, SinglePlayerPanelShowsScoreMovesAndSkips) {
+  struct Case {
+    GameMode mode;
+    std::vector<Text> texts;
+  };
+  const Case cases[] = {
+      {GameMode::Standard, {Black("Score: 0", 10, 450), Black("Moves: 35", 10, 470)}},
+      {GameMode::Survival, {Black("Score: 0", 10, 450), Black("Moves: 0", 10, 470), Black("Skips: 0", 162, 450)}},
+      {GameMode::Custom, {Black("Score: 0", 10, 450), Black("Moves: 35", 10, 470), Black("Skips: 3", 162, 450)}},
+  };
+  for (const Case& c : cases) {
+    StartHeadless();
+    StartGame(c.mode);
+    EXPECT_EQ(Texts(DrawFrame()), c.texts);
+  }
+}
+
+TEST_F(GameRenderTest, SurvivalCountsPlacedPiecesAndShowsTheEndAtTheFirstSkip) {
+  const auto game = StartGame(GameMode::Survival);
+  Play({Left(Cell(*game, 2, 2))});
+  const int32_t score = game->_Score[0];
+  EXPECT_EQ(Texts(DrawFrame()),
+            (std::vector<Text>{Black("Score: " + std::to_string(score), 10, 450), Black("Moves: 1", 10, 470),
+                               Black("Skips: 0", 162, 450)}));
+
+  Play({Right(5, 5)});
+  const auto& commands = DrawFrame();
+  ASSERT_NE(game->IsGameOver(), 0);
+  EXPECT_EQ(Texts(commands),
+            (std::vector<Text>{Black("Score: " + std::to_string(score), 10, 450), Black("Moves: 1", 10, 470),
+                               Centred("Game Over!", 162, 250),
+                               Centred("Survival game Score of " + std::to_string(score), 162, 280),
+                               Centred("Click to continue.", 162, 310)}));
+  EXPECT_TRUE(TimeBars(commands).empty());
+  EXPECT_EQ(Veils(commands).size(), 1u);  // the board and previews stay on screen
+}
+
+TEST_F(GameRenderTest, FinalLineShowsANegativeScore) {
+  pzSettings::Moves = 3;
+  StartGame(GameMode::Custom);
+  Play({Right(5, 5), Frame(), Right(5, 5), Frame(), Right(5, 5)});
+  const auto texts = Texts(DrawFrame());
+  ASSERT_EQ(texts.size(), 6u);
+  EXPECT_EQ(texts[1], Black("Moves: 0", 10, 470));
+  EXPECT_EQ(texts[2], Black("Skips: 0", 162, 450));
+  EXPECT_EQ(texts[4], Centred("Custom game Score of -14", 162, 280));
+}
+
+TEST_F(GameRenderTest, HotseatPanelHighlightsThePlayerToMove) {
+  const auto game = StartGame(GameMode::Hotseat);
+  EXPECT_EQ(Texts(DrawFrame()), (std::vector<Text>{Black("P1 Score: 0", 10, 450), Black("Skips: 3", 162, 450),
+                                                   Black("P2 Score: 0", 10, 470, 0.5f),
+                                                   Black("Skips: 3", 162, 470, 0.5f)}));
+  Play({Right(5, 5)});
+  EXPECT_EQ(Texts(DrawFrame()), (std::vector<Text>{Black("P1 Score: -7", 10, 450, 0.5f),
+                                                   Black("Skips: 2", 162, 450, 0.5f), Black("P2 Score: 0", 10, 470),
+                                                   Black("Skips: 3", 162, 470)}));
+}
+
+TEST_F(GameRenderTest, HotseatWithoutSkipLimitShowsOnlyScoresAndItsEndHasNoScoreLine) {
+  pzSettings::Skips = -1;
+  pzSettings::Moves = 1;  // two moves in all
+  StartGame(GameMode::Hotseat);
+  Play({Right(5, 5), Frame(), Right(5, 5)});
+  const auto& commands = DrawFrame();
+  EXPECT_EQ(Texts(commands), (std::vector<Text>{Black("P1 Score: -7", 10, 450), Black("P2 Score: 0", 10, 470, 0.5f),
+                                                Centred("Game Over!", 162, 250),
+                                                Centred("Click to continue.", 162, 280)}));
+  EXPECT_TRUE(TimeBars(commands).empty());
+}
+
+}  // namespace
