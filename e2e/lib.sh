@@ -68,12 +68,12 @@ e2e_size() {
 
 # Saves a screenshot of the window to $1.
 e2e_shot() {
-  import -window "${E2E_WID}" "$1"
+  /usr/bin/import -window "${E2E_WID}" "$1"
 }
 
 # Prints "R,G,B" of pixel ($2, $3) of screenshot $1.
 e2e_pixel() {
-  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+  /usr/bin/convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
 }
 
 # Moves the pointer to ($1, $2) in the window and clicks button $3 (default 1).
@@ -123,5 +123,5 @@ e2e_running() {
 
 # Counts the dark pixels (text) in the box ($2, $3, width $4, height $5) of screenshot $1.
 e2e_dark_pixels() {
-  convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
+  /usr/bin/convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
 }
