@@ -49,7 +49,9 @@ void ClipEdge(const std::vector<SDL_FPoint>& in, std::vector<SDL_FPoint>& out, b
               bool keepGreater) {
   out.clear();
   const auto coord = [alongX](const SDL_FPoint& p) { return alongX ? p.x : p.y; };
-  const auto inside = [&](const SDL_FPoint& p) { return keepGreater ? coord(p) >= bound : coord(p) <= bound; };
+  const auto inside = [&](const SDL_FPoint& p) {
+    return keepGreater ? coord(p) >= bound : coord(p) <= bound;
+  };
   for (size_t i = 0; i < in.size(); ++i) {
     const SDL_FPoint& a = in[i];
     const SDL_FPoint& b = in[(i + 1) % in.size()];
@@ -174,7 +176,8 @@ void SdlRenderer::FillOval(float x, float y, float w, float h, const DrawState& 
   outline_.clear();
   for (int i = 0; i < segments; ++i) {
     const double angle = 2 * std::numbers::pi * i / segments;
-    outline_.push_back({cx + rx * static_cast<float>(std::cos(angle)), cy + ry * static_cast<float>(std::sin(angle))});
+    outline_.push_back(
+        {cx + rx * static_cast<float>(std::cos(angle)), cy + ry * static_cast<float>(std::sin(angle))});
   }
 
   UseBatch(state.blend, nullptr, nullptr);

@@ -57,7 +57,8 @@ std::unique_ptr<SdlRenderer> MakeGlRenderer(SDL_Window* window, int width, int h
     }
     const std::string name = info.name != nullptr ? info.name : "";
     if (IsAcceptedDriver(name)) return std::make_unique<SdlRenderer>(std::move(handle), name, width, height);
-    reasons += std::string(reasons.empty() ? "" : "; ") + driver + ": SDL offered the \"" + name + "\" renderer";
+    reasons +=
+        std::string(reasons.empty() ? "" : "; ") + driver + ": SDL offered the \"" + name + "\" renderer";
   }
   error = "no OpenGL renderer (" + reasons + ")";
   return nullptr;
@@ -215,7 +216,8 @@ std::vector<Pixel> ReadPixelsForTesting(const ClipRect& area) {
   renderer->Flush();
   std::vector<uint32_t> argb(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
   const SDL_Rect rect{area.x, area.y, area.w, area.h};
-  if (SDL_RenderReadPixels(renderer->Handle(), &rect, SDL_PIXELFORMAT_ARGB8888, argb.data(), area.w * 4) != 0) {
+  if (SDL_RenderReadPixels(renderer->Handle(), &rect, SDL_PIXELFORMAT_ARGB8888, argb.data(), area.w * 4) !=
+      0) {
     return {};
   }
   std::vector<Pixel> pixels;
