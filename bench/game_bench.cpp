@@ -1,4 +1,5 @@
-// Cost of one game frame (Run then Render) on the recording renderer: the default board and a large fading one.
+// Cost of one game frame (Run then Render) on the recording renderer: the default board and a large fading
+// one.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -15,8 +15,8 @@ constexpr int32_t kSkipPenalty = 7;
 // a + b, held at the ends of the 32-bit range instead of overflowing.
 int32_t SaturatingAdd(int32_t a, int32_t b) {
   const int64_t sum = int64_t{a} + int64_t{b};
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // The clock value t milliseconds after now, wrapping like the clock itself.
@@ -28,8 +28,7 @@ int32_t ClockAfter(int32_t milliseconds) {
 
 pzGame::pzGame() : _deadline(ClockAfter(25000)) {}
 
-pzGame& pzGame::Init(const std::string& title, int32_t width, int32_t height, int32_t players,
-                     int32_t seed) {
+pzGame& pzGame::Init(const std::string& title, int32_t width, int32_t height, int32_t players, int32_t seed) {
   // Presses made before the game began (the menu click that started it) are forgotten.
   FlushKeys();
   FlushMouse();
@@ -109,8 +108,9 @@ int pzGame::Run() {
   if (!_MainGrid) return 0;
 
   if (IsGameOver() == 0) {
-    _MainGrid->TestPos(_tx, _ty, 10.0f, static_cast<float>(_headsize + 10), static_cast<float>(_mainsize - 20),
-                       static_cast<float>(_mainsize - 20), MouseX(), MouseY());
+    _MainGrid->TestPos(_tx, _ty, 10.0f, static_cast<float>(_headsize + 10),
+                       static_cast<float>(_mainsize - 20), static_cast<float>(_mainsize - 20), MouseX(),
+                       MouseY());
     if (MouseHit(MOUSE_LEFT) != 0) {
       // The piece's 3 x 3 box is centred on the cell under the pointer.
       const int32_t result = PlacePiece(_tx - 1, _ty - 1);
@@ -229,9 +229,8 @@ int pzGame::Render() {
     size_t index;
     int32_t x, y, size;
   };
-  const Preview previews[] = {{0, _mainsize / 5 + 10, 10, _headsize - 10},
-                              {1, 10, _headsize / 2 + 5, small},
-                              {2, 10, 10, small}};
+  const Preview previews[] = {
+      {0, _mainsize / 5 + 10, 10, _headsize - 10}, {1, 10, _headsize / 2 + 5, small}, {2, 10, 10, small}};
   for (const Preview& p : previews) {
     if (p.index < _NextGrid.size() && _NextGrid[p.index]) {
       _NextGrid[p.index]->Render(p.x, p.y, p.size, p.size, nullptr, 0, 0);

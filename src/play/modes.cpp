@@ -28,8 +28,8 @@ void DrawCentredLine(const std::string& text, int32_t x, int32_t y) {
 // Twice the moves for two players, held inside the 32-bit range; negative stays negative (no limit).
 int32_t SharedMoves(int32_t movesEach) {
   const int64_t total = int64_t{movesEach} * 2;
-  return static_cast<int32_t>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace

@@ -79,17 +79,18 @@ class GamePixel : public ::testing::Test {
 };
 
 TEST_F(GamePixel, BoardPreviewsVeilAndTimeBar) {
-  // Piece 34 (110 / 010 / 110) with its box corner on cell (1, 1): fills (1, 1), (2, 1), (2, 2), (1, 3), (2, 3).
+  // Piece 34 (110 / 010 / 110) with its box corner on cell (1, 1): fills (1, 1), (2, 1), (2, 2), (1, 3), (2,
+  // 3).
   ASSERT_EQ(game_->PlacePiece(1, 1), 0);
   DrawFrame();
 
   // Board at (10, 135), cells 61 pixels apart, each inset by 1.
-  EXPECT_PRED2(Near, ReadPixelForTesting(40, 165), kSilver);    // cell (0, 0)
-  EXPECT_PRED2(Near, ReadPixelForTesting(101, 226), kOrange);   // cell (1, 1)
-  EXPECT_PRED2(Near, ReadPixelForTesting(162, 287), kOrange);   // cell (2, 2)
-  EXPECT_PRED2(Near, ReadPixelForTesting(101, 287), kSilver);   // cell (1, 2)
-  EXPECT_PRED2(Near, ReadPixelForTesting(70, 165), kBlack);     // the line between cells (0, 0) and (1, 0)
-  EXPECT_PRED2(Near, ReadPixelForTesting(100, 440), kWhite);    // below the board
+  EXPECT_PRED2(Near, ReadPixelForTesting(40, 165), kSilver);   // cell (0, 0)
+  EXPECT_PRED2(Near, ReadPixelForTesting(101, 226), kOrange);  // cell (1, 1)
+  EXPECT_PRED2(Near, ReadPixelForTesting(162, 287), kOrange);  // cell (2, 2)
+  EXPECT_PRED2(Near, ReadPixelForTesting(101, 287), kSilver);  // cell (1, 2)
+  EXPECT_PRED2(Near, ReadPixelForTesting(70, 165), kBlack);    // the line between cells (0, 0) and (1, 0)
+  EXPECT_PRED2(Near, ReadPixelForTesting(100, 440), kWhite);   // below the board
 
   // The placement moved the queue on: the current piece, 8 (110 / 010 / 010), at (75, 10) with cells 38
   // apart; the next, 2 (000 / 111 / 010), at (10, 67) and the one after, 19 (000 / 010 / 010), at (10, 10)

@@ -33,8 +33,8 @@ struct Text {
   float alpha;
   friend bool operator==(const Text&, const Text&) = default;
   friend std::ostream& operator<<(std::ostream& out, const Text& t) {
-    return out << "\"" << t.text << "\" at (" << t.x << ", " << t.y << ") colour (" << t.r << ", " << t.g << ", "
-               << t.b << ") alpha " << t.alpha;
+    return out << "\"" << t.text << "\" at (" << t.x << ", " << t.y << ") colour (" << t.r << ", " << t.g
+               << ", " << t.b << ") alpha " << t.alpha;
   }
 };
 
@@ -56,9 +56,15 @@ std::vector<Box> Rects(const std::vector<DrawCommand>& commands, int r, int g, i
 }
 
 // The grids' backgrounds: the board, then the current, next and after-next pieces.
-std::vector<Box> GridBackgrounds(const std::vector<DrawCommand>& commands) { return Rects(commands, 0, 0, 0, 1.0f); }
-std::vector<Box> Veils(const std::vector<DrawCommand>& commands) { return Rects(commands, 255, 255, 255, 0.8f); }
-std::vector<Box> TimeBars(const std::vector<DrawCommand>& commands) { return Rects(commands, 255, 0, 0, 0.8f); }
+std::vector<Box> GridBackgrounds(const std::vector<DrawCommand>& commands) {
+  return Rects(commands, 0, 0, 0, 1.0f);
+}
+std::vector<Box> Veils(const std::vector<DrawCommand>& commands) {
+  return Rects(commands, 255, 255, 255, 0.8f);
+}
+std::vector<Box> TimeBars(const std::vector<DrawCommand>& commands) {
+  return Rects(commands, 255, 0, 0, 0.8f);
+}
 
 std::vector<Text> Texts(const std::vector<DrawCommand>& commands) {
   std::vector<Text> texts;
@@ -110,10 +116,11 @@ TEST_F(GameRenderTest, BoardPreviewsVeilAndTimeBarStandWhereTheLayoutPutsThem) {
     const auto veil = std::find_if(commands.begin(), commands.end(), [](const DrawCommand& d) {
       return d.kind == DrawCommand::Kind::Rect && d.r == 255 && d.g == 255 && d.b == 255 && d.alpha == 0.8f;
     });
-    const auto lastCellOfPreview = std::find_if(commands.rbegin(), commands.rend(), [&](const DrawCommand& d) {
-      return d.kind == DrawCommand::Kind::Rect && d.x < c.veil.x + c.veil.w && d.y < c.veil.y + c.veil.h &&
-             d.alpha == 1.0f;
-    });
+    const auto lastCellOfPreview =
+        std::find_if(commands.rbegin(), commands.rend(), [&](const DrawCommand& d) {
+          return d.kind == DrawCommand::Kind::Rect && d.x < c.veil.x + c.veil.w &&
+                 d.y < c.veil.y + c.veil.h && d.alpha == 1.0f;
+        });
     EXPECT_GT(veil - commands.begin(), commands.rend() - lastCellOfPreview - 1);
   }
 }
@@ -153,8 +160,10 @@ TEST_F(GameRenderTest, SinglePlayerPanelShowsScoreMovesAndSkips) {
   };
   const Case cases[] = {
       {GameMode::Standard, {Black("Score: 0", 10, 450), Black("Moves: 35", 10, 470)}},
-      {GameMode::Survival, {Black("Score: 0", 10, 450), Black("Moves: 0", 10, 470), Black("Skips: 0", 162, 450)}},
-      {GameMode::Custom, {Black("Score: 0", 10, 450), Black("Moves: 35", 10, 470), Black("Skips: 3", 162, 450)}},
+      {GameMode::Survival,
+       {Black("Score: 0", 10, 450), Black("Moves: 0", 10, 470), Black("Skips: 0", 162, 450)}},
+      {GameMode::Custom,
+       {Black("Score: 0", 10, 450), Black("Moves: 35", 10, 470), Black("Skips: 3", 162, 450)}},
   };
   for (const Case& c : cases) {
     StartHeadless();
@@ -167,9 +176,8 @@ TEST_F(GameRenderTest, SurvivalCountsPlacedPiecesAndShowsTheEndAtTheFirstSkip) {
   const auto game = StartGame(GameMode::Survival);
   Play({Left(Cell(*game, 2, 2))});
   const int32_t score = game->_Score[0];
-  EXPECT_EQ(Texts(DrawFrame()),
-            (std::vector<Text>{Black("Score: " + std::to_string(score), 10, 450), Black("Moves: 1", 10, 470),
-                               Black("Skips: 0", 162, 450)}));
+  EXPECT_EQ(Texts(DrawFrame()), (std::vector<Text>{Black("Score: " + std::to_string(score), 10, 450),
+                                                   Black("Moves: 1", 10, 470), Black("Skips: 0", 162, 450)}));
 
   Play({Right(5, 5)});
   const auto& commands = DrawFrame();
@@ -196,13 +204,13 @@ TEST_F(GameRenderTest, FinalLineShowsANegativeScore) {
 
 TEST_F(GameRenderTest, HotseatPanelHighlightsThePlayerToMove) {
   const auto game = StartGame(GameMode::Hotseat);
-  EXPECT_EQ(Texts(DrawFrame()), (std::vector<Text>{Black("P1 Score: 0", 10, 450), Black("Skips: 3", 162, 450),
-                                                   Black("P2 Score: 0", 10, 470, 0.5f),
-                                                   Black("Skips: 3", 162, 470, 0.5f)}));
+  EXPECT_EQ(Texts(DrawFrame()),
+            (std::vector<Text>{Black("P1 Score: 0", 10, 450), Black("Skips: 3", 162, 450),
+                               Black("P2 Score: 0", 10, 470, 0.5f), Black("Skips: 3", 162, 470, 0.5f)}));
   Play({Right(5, 5)});
-  EXPECT_EQ(Texts(DrawFrame()), (std::vector<Text>{Black("P1 Score: -7", 10, 450, 0.5f),
-                                                   Black("Skips: 2", 162, 450, 0.5f), Black("P2 Score: 0", 10, 470),
-                                                   Black("Skips: 3", 162, 470)}));
+  EXPECT_EQ(Texts(DrawFrame()),
+            (std::vector<Text>{Black("P1 Score: -7", 10, 450, 0.5f), Black("Skips: 2", 162, 450, 0.5f),
+                               Black("P2 Score: 0", 10, 470), Black("Skips: 3", 162, 470)}));
 }
 
 TEST_F(GameRenderTest, HotseatWithoutSkipLimitShowsOnlyScoresAndItsEndHasNoScoreLine) {
@@ -211,9 +219,9 @@ TEST_F(GameRenderTest, HotseatWithoutSkipLimitShowsOnlyScoresAndItsEndHasNoScore
   StartGame(GameMode::Hotseat);
   Play({Right(5, 5), Frame(), Right(5, 5)});
   const auto& commands = DrawFrame();
-  EXPECT_EQ(Texts(commands), (std::vector<Text>{Black("P1 Score: -7", 10, 450), Black("P2 Score: 0", 10, 470, 0.5f),
-                                                Centred("Game Over!", 162, 250),
-                                                Centred("Click to continue.", 162, 280)}));
+  EXPECT_EQ(Texts(commands),
+            (std::vector<Text>{Black("P1 Score: -7", 10, 450), Black("P2 Score: 0", 10, 470, 0.5f),
+                               Centred("Game Over!", 162, 250), Centred("Click to continue.", 162, 280)}));
   EXPECT_TRUE(TimeBars(commands).empty());
 }
 

@@ -100,7 +100,8 @@ TEST_F(GameTest, RefusedPlacementChangesNothing) {
 TEST_F(GameTest, PlacementThatClearsTwoRectanglesScoresTheirSum) {
   const auto game = StartGame(GameMode::Custom);
   game->_NextGrid[0]->Init3by3Piece(4);  // the bar of three
-  for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {3, 1}, {2, 2}, {3, 2}}) game->_MainGrid->FillGrid(x, y, 1);
+  for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {3, 1}, {2, 2}, {3, 2}})
+    game->_MainGrid->FillGrid(x, y, 1);
   // The bar on row 1 completes the 2 x 2 at (0, 0) and the 2 x 2 at (2, 1).
   Play({Left(Cell(*game, 1, 1)), Frame()});
   EXPECT_EQ(game->_Score[0], 10);
@@ -111,9 +112,10 @@ TEST_F(GameTest, LeftAndRightInOneFramePlaceThenSkipTheNextPiece) {
   pzSettings::Seed = 1;
   const auto game = StartGame(GameMode::Hotseat);
   const Point centre = Cell(*game, 2, 2);
-  Play({Move(centre), Press(MOUSE_LEFT, centre.x, centre.y), Press(MOUSE_RIGHT, centre.x, centre.y), Frame()});
+  Play(
+      {Move(centre), Press(MOUSE_LEFT, centre.x, centre.y), Press(MOUSE_RIGHT, centre.x, centre.y), Frame()});
 
-  EXPECT_EQ(FilledCells(*game).size(), 4u);             // player 1 placed the T
+  EXPECT_EQ(FilledCells(*game).size(), 4u);                // player 1 placed the T
   EXPECT_EQ(game->_Score, (std::vector<int32_t>{0, -7}));  // player 2 skipped piece 14
   EXPECT_EQ(game->_Skips, (std::vector<int32_t>{3, 2}));
   EXPECT_EQ(game->_Player, 0);

@@ -75,7 +75,8 @@ TEST_F(ModesTest, EachModeTakesItsParametersFromTheSettingsAndItsOverrides) {
 TEST_F(ModesTest, HotseatSharesTwiceTheMovesWithoutOverflow) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-  const std::pair<int32_t, int32_t> cases[] = {{35, 70}, {-1, -2}, {kMax / 2 + 1, kMax}, {kMax, kMax}, {kMin, kMin}};
+  const std::pair<int32_t, int32_t> cases[] = {
+      {35, 70}, {-1, -2}, {kMax / 2 + 1, kMax}, {kMax, kMax}, {kMin, kMin}};
   for (const auto& [moves, shared] : cases) {
     pzSettings::Moves = moves;
     EXPECT_EQ(MakeGame(GameMode::Hotseat)->GetRemainingMoves(), shared) << moves;
@@ -163,7 +164,8 @@ TEST_F(ModesTest, NewPiecesAreDealtOnlyWhileMoreMovesRemainThanTheQueueHolds) {
       // Pieces first, then empty grids only.
       const auto firstEmpty = std::find_if(game->_NextGrid.begin(), game->_NextGrid.end(),
                                            [](const Grid& g) { return PieceIndex(*g) < 0; });
-      EXPECT_TRUE(std::all_of(firstEmpty, game->_NextGrid.end(), [](const Grid& g) { return PieceIndex(*g) < 0; }));
+      EXPECT_TRUE(
+          std::all_of(firstEmpty, game->_NextGrid.end(), [](const Grid& g) { return PieceIndex(*g) < 0; }));
       const int64_t pieces = firstEmpty - game->_NextGrid.begin();
       // The dealt pieces last until the queue holds one for each remaining move; none are dealt after.
       const int64_t expected = left < 0 ? queued : std::min(queued, std::max<int64_t>(left, queued - step));

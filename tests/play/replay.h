@@ -44,11 +44,21 @@ inline void Play(std::initializer_list<Step> script) {
   namespace headless = platform::headless;
   for (const Step& step : script) {
     switch (step.kind) {
-      case Step::Kind::Move: headless::MoveMouse(step.a, step.b); break;
-      case Step::Kind::Press: headless::PressMouse(step.button, step.a, step.b); break;
-      case Step::Kind::Click: headless::Click(step.button, step.a, step.b); break;
-      case Step::Kind::Key: headless::PressKey(step.a); break;
-      case Step::Kind::Wait: headless::AdvanceMs(step.a); break;
+      case Step::Kind::Move:
+        headless::MoveMouse(step.a, step.b);
+        break;
+      case Step::Kind::Press:
+        headless::PressMouse(step.button, step.a, step.b);
+        break;
+      case Step::Kind::Click:
+        headless::Click(step.button, step.a, step.b);
+        break;
+      case Step::Kind::Key:
+        headless::PressKey(step.a);
+        break;
+      case Step::Kind::Wait:
+        headless::AdvanceMs(step.a);
+        break;
       case Step::Kind::Frame:
         for (int i = 0; i < step.a; ++i) RunFrame();
         break;
