@@ -231,6 +231,10 @@ TEST_F(MenuScreen, DrawsTheShownMenuAndTwoCreditLinesAtHalfScale) {
   EXPECT_EQ((std::vector<int>{credit1.r, credit1.g, credit1.b}), (std::vector<int>{200, 200, 200}));
   EXPECT_NE(credit1.text.find("Open Font License"), std::string::npos);
   EXPECT_EQ(credit2.text.rfind("   ", 0), 0u);
+  SetImageFont(state_->_Font);
+  for (const auto& credit : {credit1, credit2}) {
+    EXPECT_LE(10 + TextWidth(credit.text) / 2, GraphicsWidth()) << "runs past the window: " << credit.text;
+  }
 }
 
 }  // namespace
