@@ -33,9 +33,9 @@ void Check(bool ok, const char* what) {
 void EnterScratchDir() {
   static std::filesystem::path dir;
   if (!dir.empty()) return;
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                : std::filesystem::temp_directory_path();
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
   std::string pattern = (base / "tessaly-fuzz-XXXXXX").string();
   Check(::mkdtemp(pattern.data()) != nullptr, "a scratch directory can be made");
   dir = pattern;
@@ -103,8 +103,8 @@ struct Values {
 };
 
 Values Current() {
-  return {pzSettings::Height, pzSettings::Glass,    pzSettings::GameWidth, pzSettings::GameHeight,
-          pzSettings::Movetime, pzSettings::Moves,  pzSettings::Skips,     pzSettings::FadeTime};
+  return {pzSettings::Height,   pzSettings::Glass, pzSettings::GameWidth, pzSettings::GameHeight,
+          pzSettings::Movetime, pzSettings::Moves, pzSettings::Skips,     pzSettings::FadeTime};
 }
 
 void CheckSettings(const std::string& bytes) {

@@ -231,7 +231,9 @@ int TLumoIni::Save(int overwrite) {
   return 0;
 }
 
-std::shared_ptr<TIniSection> TLumoIni::AddSection(const std::string& name) { return Sections->AddSection(name); }
+std::shared_ptr<TIniSection> TLumoIni::AddSection(const std::string& name) {
+  return Sections->AddSection(name);
+}
 
 std::shared_ptr<TIniSection> TLumoIni::GetSection(const std::string& name) const {
   return Sections->GetSection(name);

@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"pieces after the value are dropped", "[S]\nk=a=b\n", "[S]\r\nk=a\r\n\r\n"},
         ReadCase{"no value", "[S]\nk=\nj\n", "[S]\r\nj=\r\nk=\r\n\r\n"},
         ReadCase{"empty key", "[S]\n=v\n", "[S]\r\n=v\r\n\r\n"},
-        ReadCase{"comments, blank and white lines skipped", "[S]\n; note\n\n \t \nk=1\n", "[S]\r\nk=1\r\n\r\n"},
+        ReadCase{"comments, blank and white lines skipped", "[S]\n; note\n\n \t \nk=1\n",
+                 "[S]\r\nk=1\r\n\r\n"},
         ReadCase{"last line without a line end", "[S]\nk=1", "[S]\r\nk=1\r\n\r\n"},
         ReadCase{"unclosed quote skips the line", "[S]\nk=\"abc\nj=2\n", "[S]\r\nj=2\r\n\r\n"},
         ReadCase{"unquoted ; cuts the value", "[S]\nk=a;b\n", "[S]\r\nk=a\r\n\r\n"},
@@ -71,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"repeated header: keys go to the first", "[A]\nx=1\n[A]\ny=2\n",
                  "[A]\r\nx=1\r\ny=2\r\n\r\n[A]\r\n\r\n"},
         ReadCase{"repeated key keeps the later value", "[S]\nk=1\nk=2\n", "[S]\r\nk=2\r\n\r\n"},
-        ReadCase{"keys in byte order", "[S]\nb=1\nB=2\na=3\nab=4\n", "[S]\r\nB=2\r\na=3\r\nab=4\r\nb=1\r\n\r\n"},
+        ReadCase{"keys in byte order", "[S]\nb=1\nB=2\na=3\nab=4\n",
+                 "[S]\r\nB=2\r\na=3\r\nab=4\r\nb=1\r\n\r\n"},
         ReadCase{"high bytes sort after ASCII", "[S]\n\xe9=1\nz=2\n\x7f=3\n",
                  "[S]\r\nz=2\r\n\x7f=3\r\n\xe9=1\r\n\r\n"},
         ReadCase{"header without ] is a key line", "[A]\n[B\n", "[A]\r\n[B=\r\n\r\n"},
@@ -99,7 +101,8 @@ TEST_F(IniFileTest, LoadAddsToWhatTheDocumentHolds) {
 TEST_F(IniFileTest, RoundTripKeepsTheBytes) {
   const std::vector<std::string> documents = {
       "",
-      "[Display]\r\nFadeDuration=20\r\nGlass=1\r\nHeight=500\r\n\r\n[Game]\r\nHeight=5\r\nMoves=35\r\nSkips=3\r\n"
+      "[Display]\r\nFadeDuration=20\r\nGlass=1\r\nHeight=500\r\n\r\n[Game]\r\nHeight=5\r\nMoves=35\r\nSkips="
+      "3\r\n"
       "Time limit=25000\r\nWidth=5\r\n\r\n",
       "; header comment\n[A]\nx = 1 ; one\n\"q;=\" = \"v;=\"\n[A]\ny=2\n[]\n",
       "[ spaced name ]\n=empty key\nk\n[B]\nk=a=b=c\n[C]\n\xe9\xff=\xfe\n",
@@ -123,10 +126,10 @@ TEST_F(IniFileTest, HostileFilesLoadWithoutHarm) {
   for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 37) & 0xff));
   const std::vector<std::string> files = {
       binary,
-      "[S]\n" + std::string(1 << 20, '"') + "\nk=1\n",         // a megabyte of quotes on one line
-      "[S]\nk=" + std::string(1 << 20, ';') + "\nj=2\n",       // a megabyte of comment separators
-      "[S]\n" + std::string(1 << 20, '=') + "\n",               // a megabyte of empty pieces
-      "[S]\n" + std::string(1 << 20, '\0') + "k=1\n",          // a megabyte of empty lines
+      "[S]\n" + std::string(1 << 20, '"') + "\nk=1\n",    // a megabyte of quotes on one line
+      "[S]\nk=" + std::string(1 << 20, ';') + "\nj=2\n",  // a megabyte of comment separators
+      "[S]\n" + std::string(1 << 20, '=') + "\n",         // a megabyte of empty pieces
+      "[S]\n" + std::string(1 << 20, '\0') + "k=1\n",     // a megabyte of empty lines
   };
   for (const auto& file : files) {
     const auto ini = LoadBytes(file);
@@ -329,14 +332,27 @@ TEST(IniText, TextToInt) {
     const char* text;
     int32_t value;
   } cases[] = {
-      {"500", 500},        {"  \t-35x", -35},    {"+7", 7},
-      {"24.0000000", 24},  {"abc", 0},           {"", 0},
-      {"-", 0},            {"+-5", 0},           {"%101", 5},
-      {"-%11", -3},        {"$ff", 255},         {"$7FFFFFFF", 2147483647},
-      {"$", 0},            {"%2", 0},            {"2147483647", 2147483647},
-      {"2147483648", 2147483647},                {"-2147483648", -2147483647 - 1},
-      {"-2147483649", -2147483647 - 1},          {"12345678901234567890", 2147483647},
-      {"$FFFFFFFFFFFFFFFFFFFF", 2147483647},     {"-99999999999999999999", -2147483647 - 1},
+      {"500", 500},
+      {"  \t-35x", -35},
+      {"+7", 7},
+      {"24.0000000", 24},
+      {"abc", 0},
+      {"", 0},
+      {"-", 0},
+      {"+-5", 0},
+      {"%101", 5},
+      {"-%11", -3},
+      {"$ff", 255},
+      {"$7FFFFFFF", 2147483647},
+      {"$", 0},
+      {"%2", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"-2147483649", -2147483647 - 1},
+      {"12345678901234567890", 2147483647},
+      {"$FFFFFFFFFFFFFFFFFFFF", 2147483647},
+      {"-99999999999999999999", -2147483647 - 1},
   };
   for (const auto& c : cases) EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
 }
