@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ini/ini.h"
-#include "ini/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "platform/files.h"
 
 namespace {

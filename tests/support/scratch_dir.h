@@ -1,4 +1,5 @@
-// A fresh temporary working directory for the length of a test, since config.ini lives in the working one.
+// A fresh temporary directory made the working directory for one test (config.ini lives in the working
+// directory), restored and removed afterwards; and whole-file byte helpers.
 #pragma once
 
 #include <unistd.h>
@@ -9,11 +10,22 @@
 #include <iterator>
 #include <string>
 
+// The whole file as bytes; empty when it cannot be read.
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 class ScratchDir {
  public:
   ScratchDir() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessaly-test.XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessaly-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
     std::filesystem::current_path(path_);
   }
   ~ScratchDir() {
@@ -25,15 +37,8 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-
-  // The bytes of a file in the directory, empty when there is none.
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
+  std::string Read(const std::string& name) const { return ReadBytes(path_ / name); }
+  void Write(const std::string& name, const std::string& bytes) const { WriteBytes(path_ / name, bytes); }
 
  private:
   std::filesystem::path previous_;
