@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "app/state.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
@@ -197,6 +198,24 @@ TEST_F(MenuScreen, EscapeLeavesTheSettingsMenuThenEndsTheProgram) {
   hl::PressKey(KEY_ESCAPE);
   pzState::RunCurrent();
   EXPECT_TRUE(hl::ProgramEnded());
+}
+
+TEST_F(MenuScreen, AfterAGameTheNewMenuShowsTheSettingsChangedBeforeItSeedIncluded) {
+  OpenSettings();
+  Press(MOUSE_LEFT, 6);
+  Press(MOUSE_LEFT, 6);  // "Random Seed: 2"
+  Press(MOUSE_LEFT, 2);  // "Pieces: 36"
+  Press(MOUSE_LEFT, 8);
+  Press(MOUSE_LEFT, 2);  // a Custom game
+  ASSERT_TRUE(std::dynamic_pointer_cast<pzGame>(pzState::CurrentState));
+  hl::PressKey(KEY_ESCAPE);
+  app::FramePass([] { return std::make_shared<pzMenuState>()->Init(); });
+  const auto menu = std::dynamic_pointer_cast<pzMenuState>(pzState::CurrentState);
+  ASSERT_TRUE(menu);
+  ASSERT_NE(menu, state_);
+  EXPECT_EQ(menu->_Menu->IsEnabled(), 1);
+  EXPECT_EQ(menu->_Settings->GetText(6), "Random Seed: 2");
+  EXPECT_EQ(menu->_Settings->GetText(2), "Pieces: 36");
 }
 
 TEST_F(MenuScreen, ExitEndsTheProgram) {
