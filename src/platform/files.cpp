@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/platform.h"
@@ -147,7 +148,16 @@ bool CloseStream(const Stream& stream) { return stream && stream->Close(); }
 
 bool RenameFile(const std::string& from, const std::string& to) {
   if (platform::Faulty(to) || platform::Faulty(from)) return false;
-  return std::rename(from.c_str(), to.c_str()) == 0;
+  // Replacing a file must not change what the user set up: a link keeps pointing where it did (the file
+  // it names is replaced instead) and the file keeps its permissions.
+  std::string target = to;
+  if (char* resolved = ::realpath(to.c_str(), nullptr)) {
+    target = resolved;
+    std::free(resolved);
+  }
+  struct stat st{};
+  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::chmod(from.c_str(), st.st_mode & 07777);
+  return std::rename(from.c_str(), target.c_str()) == 0;
 }
 
 bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }

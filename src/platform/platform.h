@@ -129,8 +129,8 @@ void DrawOval(float x, float y, float w, float h);
 class TImageFont;
 using ImageFont = std::shared_ptr<TImageFont>;
 
-// Loads a TrueType font ("incbin::NAME" for embedded data, else a file path) at size pixels. Style 4 asks
-// for smoothed glyphs. Null on failure.
+// Loads an embedded TrueType font ("incbin::NAME") at size pixels. Style 4 asks for smoothed glyphs. Null
+// on failure, and for any other locator: the game reads no font files.
 ImageFont LoadImageFont(const std::string& locator, int size, int style = 4);
 // Selects the font for DrawText and the metrics; null selects the built-in font.
 void SetImageFont(const ImageFont& font);

@@ -94,4 +94,17 @@ TEST_F(Files, AnInjectedFailureMakesWritesFlushesAndRenamesFail) {
   EXPECT_EQ(FileType(Path("ok")), FILETYPE_FILE);
 }
 
+TEST_F(Files, ReplacingAFileKeepsItsPermissionsAndALinkToIt) {
+  WriteRaw("real", "old");
+  fs::permissions(Path("real"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(Path("real"), Path("link"));
+  WriteRaw("link.tmp", "new");
+  ASSERT_TRUE(RenameFile(Path("link.tmp"), Path("link")));
+  EXPECT_TRUE(fs::is_symlink(Path("link"))) << "the link was replaced by a file";
+  std::ifstream in(Path("real"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "new");
+  EXPECT_EQ(fs::status(Path("real")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 }  // namespace
