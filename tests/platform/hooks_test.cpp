@@ -23,7 +23,7 @@ struct Probe {
 std::shared_ptr<TEvent> Record(int /*hookId*/, std::shared_ptr<TEvent> event,
                                const std::shared_ptr<void>& context) {
   auto* probe = static_cast<Probe*>(context.get());
-  probe->log->push_back(probe->name + (event ? ":" + std::to_string(event->id) : ":null"));
+  probe->log->push_back(probe->name + ':' + (event ? std::to_string(event->id) : std::string("null")));
   if (probe->addOnDelivery) {
     AddHook(EmitEventHook, Record, probe->addOnDelivery, 0);
     probe->addOnDelivery.reset();
