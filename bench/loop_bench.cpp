@@ -46,11 +46,9 @@ int64_t Nanoseconds(clockid_t clock) {
 int64_t MonotonicNs() { return Nanoseconds(CLOCK_MONOTONIC); }
 int64_t CpuNs() { return Nanoseconds(CLOCK_PROCESS_CPUTIME_ID); }
 
-// What the frame loop's clock saw last: Flip reads the time once per frame (its pacing timeline is built
-// from that reading) and then may sleep.
+// When the frame loop's pacing sleep last returned.
 struct ClockLog {
-  int64_t lastNow = 0;
-  int64_t woke = 0;  // when the last sleep returned, or the last reading if it did not sleep since
+  int64_t woke = 0;
 };
 
 // The system clock, keeping a ClockLog.
@@ -58,11 +56,7 @@ class WatchedClock final : public platform::Clock {
  public:
   explicit WatchedClock(std::shared_ptr<ClockLog> log)
       : inner_(platform::MakeSystemClock()), log_(std::move(log)) {}
-  int64_t NowNs() override {
-    log_->lastNow = inner_->NowNs();
-    log_->woke = log_->lastNow;
-    return log_->lastNow;
-  }
+  int64_t NowNs() override { return inner_->NowNs(); }
   void SleepUntilNs(int64_t t) override {
     inner_->SleepUntilNs(t);
     log_->woke = inner_->NowNs();
@@ -145,15 +139,14 @@ void BM_FrameLoop(benchmark::State& state) {
     pzState::CurrentState.reset();
     const app::StateFactory noState = [] { return std::shared_ptr<pzState>(); };
 
-    // A copy of Flip's timeline, fed the same readings of the clock, gives each frame's due time.
-    platform::FramePacer timeline;
+    // Flip notes each frame's due time and when its drawing was done.
     FrameStats stats;
     for (int frame = 0; frame < kWarmUpFrames + kFrames; ++frame) {
       AppTerminate();
       app::FramePass(noState);
-      if (!timeline.Started()) timeline.Start(log->lastNow);
-      stats.FrameShown(frame, timeline.Target(), log->woke);
-      timeline.Advance(log->lastNow);
+      const platform::FrameTimes& t = platform::LastFrameTimes();
+      // Without a sleep (the frame was late) the pacing "woke" when the drawing was done.
+      stats.FrameShown(frame, t.dueNs, t.readyNs < t.dueNs ? log->woke : t.readyNs);
     }
     stats.Report(state);
     if (bareCpuUsPerFrame[0] > 0)

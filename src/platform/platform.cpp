@@ -56,6 +56,7 @@ struct State {
   bool polling = false;
 
   FramePacer pacer;
+  FrameTimes lastFrame;
   std::map<std::string, IncbinData> incbins;
 };
 
@@ -132,6 +133,8 @@ void UseWindowSystem(std::unique_ptr<WindowSystem> system) {
   S().system = std::move(system);
 }
 
+const FrameTimes& LastFrameTimes() { return S().lastFrame; }
+
 void ResetForTesting() {
   EndGraphics();
   State& s = S();
@@ -199,8 +202,10 @@ void Flip(int sync) {
     platform::Clock& clock = s.system->GetClock();
     const int64_t now = clock.NowNs();
     if (!s.pacer.Started()) s.pacer.Start(now);
-    if (now < s.pacer.Target()) clock.SleepUntilNs(s.pacer.Target());
+    const int64_t due = s.pacer.Target();
+    if (now < due) clock.SleepUntilNs(due);
     renderer->Present();
+    s.lastFrame = {due, now, clock.NowNs()};
     s.pacer.Advance(now);
   } else {
     renderer->Present();
