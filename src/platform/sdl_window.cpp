@@ -45,6 +45,7 @@ std::unique_ptr<SdlRenderer> MakeGlRenderer(SDL_Window* window, int width, int h
   std::string reasons;
   for (const char* driver : kDrivers) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");  // naming a driver turns SDL's batching off otherwise
     SdlRendererHandle handle(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
     if (!handle) {
       reasons += std::string(reasons.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
@@ -227,6 +228,12 @@ std::vector<Pixel> ReadPixelsForTesting(const ClipRect& area) {
                            static_cast<int>(p & 0xFF)});
   }
   return pixels;
+}
+
+void SetRenderShortcutsForTesting(bool on) {
+  if (SdlRenderer* const renderer = openWindow != nullptr ? openWindow->OpenRenderer() : nullptr) {
+    renderer->SetShortcutsForTesting(on);
+  }
 }
 
 Pixel ReadPixelForTesting(int x, int y) {

@@ -30,4 +30,8 @@ std::vector<Pixel> ReadPixelsForTesting(const ClipRect& area);
 // One pixel of the frame being drawn; black when nothing can be read.
 Pixel ReadPixelForTesting(int x, int y);
 
+// With false, the open SDL window draws every frame whole and every primitive in place, keeping nothing
+// from the frame before (to compare pixels with what the shortcuts draw). No effect without a window.
+void SetRenderShortcutsForTesting(bool on);
+
 }  // namespace platform
