@@ -201,7 +201,16 @@ void Flip(int sync) {
   if (sync == -1) {
     platform::Clock& clock = s.system->GetClock();
     const int64_t now = clock.NowNs();
-    if (!s.pacer.Started()) s.pacer.Start(now);
+    if (!s.pacer.Started()) {
+      // The first frame has nothing before it to keep pace with: it is shown at once, and then its frame's
+      // time is waited out as usual, so the timeline is the same.
+      s.pacer.Start(now);
+      renderer->Present();
+      s.lastFrame = {now, now, clock.NowNs()};
+      clock.SleepUntilNs(s.pacer.Target());
+      s.pacer.Advance(now);
+      return;
+    }
     const int64_t due = s.pacer.Target();
     if (now < due) clock.SleepUntilNs(due);
     renderer->Present();

@@ -29,7 +29,8 @@ void SetClsColor(int r, int g, int b);
 // Fills the whole window with the clear colour; the viewport does not limit it.
 void Cls();
 // Paces to the frame rate (sync -1), then shows the frame. The target time advances 16 ms a frame plus
-// 1 ms on 40 of every 60 frames; a frame that comes late moves the target to now.
+// 1 ms on 40 of every 60 frames; a frame that comes late moves the target to now. The first frame is shown
+// at once and its frame's time waited out after it.
 void Flip(int sync = -1);
 
 // Ends the program at once with status 0, closing the window. Headless runs record the request instead.
