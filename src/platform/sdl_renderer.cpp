@@ -18,7 +18,7 @@ constexpr int kTileShift = 4;  // damage is tracked in 16 x 16 tiles
 constexpr size_t kMostDirtyRects = 16;
 // Atlas cells: frames of at least this many primitives, areas of at least this many pixels, cells of at
 // most this side, in an atlas of this side with this many keys.
-constexpr size_t kCellsFromPrims = 1024;
+constexpr size_t kCellsFromPrims = 64;
 constexpr int kCellsFromArea = 128 * 128;
 constexpr int kCellMaxSide = 64;
 constexpr int kAtlasSide = 256;
@@ -176,6 +176,8 @@ SdlRenderer::Batch& SdlRenderer::BatchSet::Join(uint8_t blend, SDL_Texture* text
   return batches_[chosen];
 }
 
+bool SdlRenderer::BatchSet::NearlyFull() const { return used_ + 1 >= kMostBatches; }
+
 void SdlRenderer::BatchSet::Submit() {
   for (size_t i = 0; i < used_; ++i) {
     Batch& b = batches_[i];
@@ -213,18 +215,6 @@ SdlRenderer::SdlRenderer(SdlRendererHandle renderer, std::string name, int width
   tiles_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), 0);
   shownTiles_ = tiles_;
   screen_.Reset(width_, height_);
-
-  if (SDL_RenderTargetSupported(renderer_.get()) == SDL_TRUE) {
-    atlas_ = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                               kAtlasSide, kAtlasSide);
-  }
-  if (atlas_ != nullptr) {
-    SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeNearest);  // copies texel for pixel
-    atlasBatches_.Reset(kAtlasSide, kAtlasSide);
-    atlasKeys_.assign(kAtlasKeys, 0);
-    atlasSlots_.assign(kAtlasKeys, PixelBox{});
-  }
 
   // Which presenting keeps the back buffer (see the class comment).
   const char* const driver = SDL_GetCurrentVideoDriver();
@@ -498,14 +488,12 @@ void SdlRenderer::Resolve() {
   if (prims_.empty() && !cleared_) return;
   if (atlasFull_) ResetAtlas();
   const PixelBox window{0, 0, width_, height_};
-  const bool cells = shortcuts_ && atlas_ != nullptr && prims_.size() >= kCellsFromPrims;
+  const bool cells = shortcuts_ && prims_.size() >= kCellsFromPrims && Atlas();
   if (!cleared_) {
     // More drawing on top of what is there.
     DrawArea(window, false, cells);
   } else if (!shortcuts_ || !bufferValid_ || keep_ == Keep::kNothing) {
-    SDL_SetRenderDrawColor(renderer_.get(), clearColour_[0], clearColour_[1], clearColour_[2], 255);
-    SDL_RenderClear(renderer_.get());  // never limited by a clip: none is set on SDL here
-    DrawArea(window, false, cells);
+    DrawArea(window, true, cells);
   } else {
     FindDirty();
     for (const PixelBox& area : dirty_) {
@@ -567,14 +555,37 @@ void SdlRenderer::DrawArea(const PixelBox& area, bool fill, bool cells) {
   const SDL_Rect scissor{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
   if (!whole) SDL_RenderSetClipRect(renderer, &scissor);
   screen_.Begin(renderer, area);
-  if (fill) {
+  // An opaque rectangle over the whole area hides the clear and everything drawn before it.
+  size_t from = 0;
+  for (size_t i = prims_.size(); i-- > 0;) {
+    const Prim& p = prims_[i];
+    if (p.kind == Kind::kRect && p.blend == kBlendAlpha && (p.rgba >> 24) == 255 && p.x0 <= area.x0 &&
+        p.y0 <= area.y0 && p.x1 >= area.x1 && p.y1 >= area.y1) {
+      from = i;
+      fill = false;
+      break;
+    }
+  }
+  if (fill && whole) {
+    SDL_SetRenderDrawColor(renderer, clearColour_[0], clearColour_[1], clearColour_[2], 255);
+    SDL_RenderClear(renderer);  // never limited by a clip: none is set on SDL here
+  } else if (fill) {
     const uint32_t rgba = uint32_t{clearColour_[0]} | (uint32_t{clearColour_[1]} << 8) |
                           (uint32_t{clearColour_[2]} << 16) | 0xFF000000u;
     AddQuad(screen_.Join(kBlendNone, nullptr, area), area, 0, 0, 0, 0, rgba);
   }
   pendingCells_.clear();
   const size_t count = prims_.size();
-  for (size_t i = 0; i < count;) {
+  for (size_t i = from; i < count;) {
+    if (screen_.NearlyFull()) {
+      // Draw what there is, atlas cells first, and go on with fresh batch numbers.
+      if (!pendingCells_.empty()) {
+        DrawPendingCells();
+        if (!whole) SDL_RenderSetClipRect(renderer, &scissor);
+      }
+      screen_.Submit();
+      screen_.Begin(renderer, area);
+    }
     const Prim& p = prims_[i];
     const PixelBox bounds = p.Bounds();
     if (bounds.x1 <= area.x0 || bounds.x0 >= area.x1 || bounds.y1 <= area.y0 || bounds.y0 >= area.y1) {
@@ -732,6 +743,25 @@ uint64_t SdlRenderer::CellKey(size_t first, size_t end) const {
   uint64_t key = Combine(0, Pack16(head.cx1 - head.cx0, head.cy1 - head.cy0, 0, 0));
   for (size_t k = first; k < end; ++k) key = Combine(key, prims_[k].shape);
   return key == 0 ? 1 : key;
+}
+
+bool SdlRenderer::Atlas() {
+  // Made when first needed: most programs never draw a frame large enough.
+  if (atlas_ == nullptr && !atlasTried_) {
+    atlasTried_ = true;
+    if (SDL_RenderTargetSupported(renderer_.get()) == SDL_TRUE) {
+      atlas_ = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 kAtlasSide, kAtlasSide);
+    }
+    if (atlas_ != nullptr) {
+      SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeNearest);  // copies texel for pixel
+      atlasBatches_.Reset(kAtlasSide, kAtlasSide);
+      atlasKeys_.assign(kAtlasKeys, 0);
+      atlasSlots_.assign(kAtlasKeys, PixelBox{});
+    }
+  }
+  return atlas_ != nullptr;
 }
 
 void SdlRenderer::ResetAtlas() {

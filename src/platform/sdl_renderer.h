@@ -113,7 +113,9 @@ class SdlRenderer final : public Renderer {
     Batch& Join(uint8_t blend, SDL_Texture* texture, const PixelBox& box);
     // Draws the batches in order and empties them.
     void Submit();
-    bool Empty() const { return used_ == 0; }
+    // Whether the next primitive could make the set draw itself to free batch numbers (atlas cells must be
+    // drawn before that happens).
+    bool NearlyFull() const;
 
    private:
     PixelBox area_;
@@ -148,7 +150,7 @@ class SdlRenderer final : public Renderer {
   // Draws what was recorded since the last call: whole, or only the tiles that changed.
   void Resolve();
   // Draws every recorded primitive that touches `area` (with a scissor on it when it is not the window),
-  // after filling the area with the clear colour when `fill`.
+  // after filling the area with the clear colour when `fill`; `cells` allows atlas cells.
   void DrawArea(const PixelBox& area, bool fill, bool cells);
   // Adds one primitive to the batches, moved by (dx, dy) and cut to `area`.
   void Emit(BatchSet& set, const Prim& p, int dx, int dy, const PixelBox& area);
@@ -165,6 +167,8 @@ class SdlRenderer final : public Renderer {
   const std::vector<Point>& UnitCircle(int segments);
   // Joins the dirty tiles into few rectangles, in dirty_.
   void FindDirty();
+  // The atlas, made on first use; false when the renderer cannot draw into textures.
+  bool Atlas();
   void ResetAtlas();
   void PresentCopy();
 
@@ -211,6 +215,7 @@ class SdlRenderer final : public Renderer {
   size_t atlasEntries_ = 0;
   std::vector<CellDraw> pendingCells_;
   bool atlasFull_ = false;
+  bool atlasTried_ = false;
   std::vector<std::vector<Point>> unitCircles_;  // by segments / 4
   std::vector<Point> cut_;
   std::vector<Point> scratch_;

@@ -144,6 +144,15 @@ TEST_F(SdlFrame, FramesRedrawnWhereTheyChangedMatchWholeFrames) {
       SetScale(1, 1);
     };
   };
+  // Shapes piled up with alternating blending: each needs a batch of its own, hundreds of them.
+  const auto pile = [] {
+    for (int k = 0; k < 400; ++k) {
+      SetBlend(k % 2 == 0 ? ALPHABLEND : LIGHTBLEND);
+      SetAlpha(0.3f);
+      SetColor(k % 256, 40, 255 - k % 256);
+      DrawRect(static_cast<float>(20 + k % 7), static_cast<float>(30 + k % 5), 80, 60);
+    }
+  };
   const auto fadeOne = [](int i, int j) { return i == 2 && j == 3 ? 0.45f : 0.0f; };
   const auto fadeOneLater = [](int i, int j) { return i == 2 && j == 3 ? 0.4f : 0.0f; };
   struct Case {
@@ -160,11 +169,14 @@ TEST_F(SdlFrame, FramesRedrawnWhereTheyChangedMatchWholeFrames) {
       {"an additive shape appears", rect(10, 10, 100, 0.7f, ALPHABLEND),
        both(rect(10, 10, 100, 0.7f, ALPHABLEND), rect(30, 20, 120, 0.6f, LIGHTBLEND))},
       {"text changes", text("Score: 10", 0), text("Score: 17", 0)},
+      {"hundreds of piled-up shapes appear", rect(10, 10, 100, 1, ALPHABLEND), pile},
       {"text changes colour", text("Moves: 3", 0), text("Moves: 3", 90)},
       {"a glass board's cell starts fading", Board(10, 135, 5, 5, 61, NoFade),
        Board(10, 135, 5, 5, 61, fadeOne)},
       {"a fading cell goes on fading", Board(10, 135, 5, 5, 61, fadeOne),
        Board(10, 135, 5, 5, 61, fadeOneLater)},
+      {"a mid-sized board's cells go on fading", Board(10, 135, 8, 8, 38, fadeOne),
+       Board(10, 135, 8, 8, 38, fadeOneLater)},
       {"a large board's cell goes on fading", Board(10, 135, 100, 100, 3, fadeOne),
        Board(10, 135, 100, 100, 3, fadeOneLater)},
   };
