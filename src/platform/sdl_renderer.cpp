@@ -259,7 +259,15 @@ SdlRenderer::~SdlRenderer() {
   renderer_.reset();
 }
 
-SdlRenderer::PixelBox SdlRenderer::ClipBox(const ClipRect& clip) const {
+SdlRenderer::PixelBox SdlRenderer::ClipBox(const ClipRect& clip) {
+  // Runs of primitives share their clip (a board cell's, or the whole window).
+  if (clip == lastClip_) return lastClipBox_;
+  lastClip_ = clip;
+  lastClipBox_ = CutToWindow(clip);
+  return lastClipBox_;
+}
+
+SdlRenderer::PixelBox SdlRenderer::CutToWindow(const ClipRect& clip) const {
   // In 64 bits: a viewport may be given with sizes near the int limits.
   const int64_t x0 = std::max<int64_t>(clip.x, 0);
   const int64_t y0 = std::max<int64_t>(clip.y, 0);

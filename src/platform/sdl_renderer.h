@@ -139,7 +139,9 @@ class SdlRenderer final : public Renderer {
     PixelBox slot;
   };
 
-  PixelBox ClipBox(const ClipRect& clip) const;
+  // The clip cut to the window (remembered for the next primitive, which usually has the same clip).
+  PixelBox ClipBox(const ClipRect& clip);
+  PixelBox CutToWindow(const ClipRect& clip) const;
   // Appends a primitive whose `shape` is set, and marks the tiles it touches.
   void Record(const Prim& prim);
   void RecordTiles(const PixelBox& box, uint64_t hash);
@@ -191,6 +193,8 @@ class SdlRenderer final : public Renderer {
   bool shortcuts_ = true;
 
   // The frame being recorded.
+  ClipRect lastClip_{0, 0, -1, -1};
+  PixelBox lastClipBox_;
   std::vector<Prim> prims_;
   std::vector<FrameTexture> frameTextures_;
   bool cleared_ = false;  // the recording began with a clear
