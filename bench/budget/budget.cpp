@@ -1,0 +1,486 @@
+// The performance budget: every figure beside its floor measured in the same run, as one table.
+//
+//   tessaly_budget --game BIN --bare BIN --probe SO [--check] [--rounds N] [--frames N] [--starts N]
+//
+// Paced scenes run as child processes of this program (one process per scene, on whatever video driver the
+// environment selects), in rounds with a run of the bare SDL loop before and after every scene, so that
+// every CPU ratio compares runs made moments apart; the table gives the median ratio and the spread. Start-up
+// runs the game and the bare program alternately under the first-frame probe; memory plays ten games in the
+// real game through xdotool. With --check the exit status is 1 when any figure is worse than its target by
+// more than half again (noise passes, a real regression does not).
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "menu/settings.h"
+#include "play/grid.h"
+#include "scenes.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int64_t MonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A started child process.
+struct Child {
+  pid_t pid = -1;
+  int outFd = -1;  // its standard output, when captured
+};
+
+// Starts argv[0] (searched on PATH) with extra "NAME=value" environment entries, in directory `dir` when
+// one is given; captures its standard output when `capture`.
+Child Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, bool capture,
+            const std::string& dir = "") {
+  std::vector<std::string> env = extraEnv;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  int pipeFds[2] = {-1, -1};
+  if (capture && pipe(pipeFds) == 0) {
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+  }
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  Child child;
+  if (posix_spawnp(&child.pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) child.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  if (pipeFds[1] >= 0) close(pipeFds[1]);
+  child.outFd = pipeFds[0];
+  return child;
+}
+
+// Waits for the child; returns its output (when captured) and sets `status` to its exit status.
+std::string Wait(Child& child, int& status) {
+  std::string out;
+  if (child.outFd >= 0) {
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(child.outFd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+    close(child.outFd);
+    child.outFd = -1;
+  }
+  int raw = 0;
+  status = -1;
+  if (child.pid > 0 && waitpid(child.pid, &raw, 0) == child.pid && WIFEXITED(raw)) status = WEXITSTATUS(raw);
+  child.pid = -1;
+  return out;
+}
+
+// Runs a command to its end; returns its output, empty on failure.
+std::string Run(const std::vector<std::string>& argv) {
+  Child child = Spawn(argv, {}, true);
+  int status = 0;
+  std::string out = Wait(child, status);
+  return status == 0 ? out : std::string();
+}
+
+// "key=value key=value ..." as numbers (and the text of the non-numeric ones under the same key in `text`).
+struct Figures {
+  std::map<std::string, double> number;
+  std::map<std::string, std::string> text;
+  double operator[](const std::string& key) const {
+    const auto it = number.find(key);
+    return it == number.end() ? NAN : it->second;
+  }
+};
+
+Figures Parse(const std::string& line) {
+  Figures figures;
+  std::istringstream in(line);
+  std::string pair;
+  while (in >> pair) {
+    const auto eq = pair.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = pair.substr(0, eq);
+    const std::string value = pair.substr(eq + 1);
+    char* end = nullptr;
+    const double v = std::strtod(value.c_str(), &end);
+    if (end != nullptr && *end == '\0' && !value.empty()) {
+      figures.number[key] = v;
+    } else {
+      figures.text[key] = value;
+    }
+  }
+  return figures;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+double Min(const std::vector<double>& v) { return v.empty() ? NAN : *std::min_element(v.begin(), v.end()); }
+double Max(const std::vector<double>& v) { return v.empty() ? NAN : *std::max_element(v.begin(), v.end()); }
+
+struct Options {
+  std::string self;
+  std::string game;
+  std::string bare;
+  std::string probe;
+  bool check = false;
+  int rounds = 3;
+  int frames = 600;
+  int starts = 7;
+};
+
+// --- paced scenes -----------------------------------------------------------------------------------------
+
+const char* const kScenes[] = {"menu", "game5", "game100", "worst100"};
+
+// Every run's figures per scene, and each scene run's CPU share over that of the bare runs either side of it.
+struct SceneRuns {
+  std::map<std::string, std::vector<Figures>> runs;
+  std::map<std::string, std::vector<double>> cpuRatio;
+  std::string driver;
+  std::string gl;
+};
+
+Figures RunSceneChild(const Options& o, const std::string& scene) {
+  Child child = Spawn({o.self, "scene", scene, std::to_string(o.frames)}, {}, true);
+  int status = 0;
+  const std::string out = Wait(child, status);
+  if (status != 0) std::fprintf(stderr, "scene %s failed (status %d)\n", scene.c_str(), status);
+  return Parse(out);
+}
+
+SceneRuns RunScenes(const Options& o) {
+  SceneRuns result;
+  for (int round = 0; round < o.rounds; ++round) {
+    // The bare loop before and after every scene: the machine's load changes by the second.
+    std::fprintf(stderr, "round %d of %d: bare", round + 1, o.rounds);
+    Figures bareBefore = RunSceneChild(o, "bare");
+    result.runs["bare"].push_back(bareBefore);
+    for (const char* scene : kScenes) {
+      std::fprintf(stderr, ", %s, bare", scene);
+      const Figures figures = RunSceneChild(o, scene);
+      const Figures bareAfter = RunSceneChild(o, "bare");
+      result.runs[scene].push_back(figures);
+      result.runs["bare"].push_back(bareAfter);
+      result.cpuRatio[scene].push_back(figures["cpu_share"] /
+                                       ((bareBefore["cpu_share"] + bareAfter["cpu_share"]) / 2));
+      bareBefore = bareAfter;
+    }
+    std::fprintf(stderr, "\n");
+    result.driver = bareBefore.text.count("driver") != 0 ? bareBefore.text.at("driver") : "?";
+    result.gl = bareBefore.text.count("gl") != 0 ? bareBefore.text.at("gl") : "?";
+    std::replace(result.gl.begin(), result.gl.end(), '_', ' ');
+  }
+  return result;
+}
+
+// --- start-up and memory ----------------------------------------------------------------------------------
+
+struct FirstFrame {
+  double ms = NAN;
+  double peakMib = NAN;
+};
+
+// Starts a program under the first-frame probe and waits for its first frame.
+FirstFrame TimeFirstFrame(const Options& o, const std::string& program, const fs::path& dir) {
+  const fs::path out = dir / "first-frame.txt";
+  fs::remove(out);
+  const int64_t start = MonotonicNs();
+  Child child = Spawn({program}, {"LD_PRELOAD=" + o.probe, "TESSALY_FIRST_FRAME_FILE=" + out.string()}, false,
+                      dir.string());
+  int status = 0;
+  Wait(child, status);
+  std::ifstream in(out);
+  long long shownNs = 0;
+  long peakKib = 0;
+  FirstFrame result;
+  if (in >> shownNs >> peakKib) {
+    result.ms = static_cast<double>(shownNs - start) / 1e6;
+    result.peakMib = static_cast<double>(peakKib) / 1024.0;
+  }
+  return result;
+}
+
+// VmHWM of a running process in MiB.
+double PeakResidentMib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  }
+  return NAN;
+}
+
+// Plays ten short games in the real game (start a Standard game from the main menu, place a few pieces,
+// leave with Escape) and returns its peak resident memory; NAN when the window never appeared.
+double PeakAfterTenGames(const Options& o, const fs::path& dir) {
+  Child game = Spawn({o.game}, {}, false, dir.string());
+  const std::string pid = std::to_string(game.pid);
+  std::string window;
+  for (int i = 0; i < 500 && window.empty(); ++i) {
+    SleepMs(20);
+    window = Run({"xdotool", "search", "--pid", pid, "--name", "^Tessaly$"});
+    window = window.substr(0, window.find('\n'));
+  }
+  double peak = NAN;
+  if (!window.empty()) {
+    SleepMs(300);
+    const auto click = [&](int x, int y) {
+      Run({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+      SleepMs(60);
+      Run({"xdotool", "click", "1"});
+      SleepMs(120);
+    };
+    for (int g = 0; g < 10; ++g) {
+      click(80, 60);  // "Single-player Standard"
+      // Board cells are 61 pixels apart from (10, 135): put pieces around the board.
+      for (const auto& [i, j] : {std::pair{1, 1}, {3, 1}, {1, 3}, {3, 3}, {2, 2}}) {
+        click(40 + 61 * i, 165 + 61 * j);
+      }
+      Run({"xdotool", "key", "--window", window, "Escape"});
+      SleepMs(200);
+    }
+    SleepMs(300);
+    peak = PeakResidentMib(game.pid);
+  }
+  kill(game.pid, SIGTERM);
+  int status = 0;
+  Wait(game, status);
+  return peak;
+}
+
+// --- the clearing scan ------------------------------------------------------------------------------------
+
+// Microseconds of one UpdateGrid on a completely filled 100 x 100 board (every cell clears): the median.
+double UpdateGridFullUs() {
+  pzSettings::FadeTime = 20.0f;
+  pzGrid board;
+  board.Init(100, 100);
+  std::vector<double> us;
+  for (int rep = 0; rep < 300; ++rep) {
+    for (int32_t x = 0; x < 100; ++x) {
+      for (int32_t y = 0; y < 100; ++y) board.FillGrid(x, y, 1);
+    }
+    const int64_t start = MonotonicNs();
+    const int32_t points = board.UpdateGrid();
+    us.push_back(static_cast<double>(MonotonicNs() - start) / 1e3);
+    if (points <= 0) return NAN;
+  }
+  return Median(us);
+}
+
+// --- the table --------------------------------------------------------------------------------------------
+
+struct Row {
+  std::string figure;
+  std::string measured;
+  std::string floor;
+  std::string ratio;
+  std::string target;
+  // How far the figure is from its target: 1 at the target, above 1 worse; NAN for figures only reported.
+  double load = NAN;
+  // The same for the check, where it differs: the pacing figures, whose floor is a constant rather than a
+  // run, are allowed what the bare loop itself missed by in the same run (the machine's own noise).
+  double checkLoad = NAN;
+};
+
+std::string Format(const char* format, double a, double b = 0, double c = 0) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, format, a, b, c);
+  return buffer;
+}
+
+int Main(const Options& o) {
+  const std::string tmp = (fs::temp_directory_path() / "tessaly-budget-XXXXXX").string();
+  std::vector<char> dirName(tmp.begin(), tmp.end());
+  dirName.push_back('\0');
+  if (mkdtemp(dirName.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 2;
+  }
+  const fs::path dir(dirName.data());
+
+  const SceneRuns scenes = RunScenes(o);
+
+  // Start-up, alternating the two programs; a first run of each warms the caches and writes config.ini.
+  std::fprintf(stderr, "start-up and memory\n");
+  TimeFirstFrame(o, o.bare, dir);
+  TimeFirstFrame(o, o.game, dir);
+  std::vector<double> gameStart, bareStart, barePeak;
+  for (int i = 0; i < o.starts; ++i) {
+    const FirstFrame bare = TimeFirstFrame(o, o.bare, dir);
+    const FirstFrame game = TimeFirstFrame(o, o.game, dir);
+    bareStart.push_back(bare.ms);
+    barePeak.push_back(bare.peakMib);
+    gameStart.push_back(game.ms);
+  }
+  const double gamePeak = PeakAfterTenGames(o, dir);
+  const double updateUs = UpdateGridFullUs();
+  fs::remove_all(dir);
+
+  std::vector<Row> rows;
+  const auto runs = [&](const std::string& scene, const std::string& key) {
+    std::vector<double> v;
+    for (const Figures& f : scenes.runs.at(scene)) v.push_back(f[key]);
+    return v;
+  };
+  // The run furthest from 60 frames a second.
+  const auto worstFps = [](const std::vector<double>& fps) {
+    double worst = 60.0;
+    for (const double f : fps) {
+      if (std::isnan(f) || std::fabs(f - 60.0) > std::fabs(worst - 60.0)) worst = f;
+    }
+    return worst;
+  };
+  const double bareFps = worstFps(runs("bare", "fps"));
+  const double bareLateMs = Max(runs("bare", "late_p95_us")) / 1e3;
+
+  const std::pair<const char*, const char*> pacedScenes[] = {
+      {"menu", "main menu"}, {"game5", "a 5 x 5 game"}, {"game100", "a 100 x 100 game, a clear fading"}};
+  for (const auto& [scene, label] : pacedScenes) {
+    const double fps = worstFps(runs(scene, "fps"));
+    const double off = std::fabs(fps - 60.0);
+    rows.push_back({std::string("mean frame rate: ") + label + " (the furthest run from 60)",
+                    Format("%.3f fps", fps), Format("60 fps (bare loop: %.3f)", bareFps),
+                    Format("%+.3f", fps - 60.0), "60.00 +/- 0.05", off / 0.05,
+                    std::max(0.0, off - std::fabs(bareFps - 60.0)) / 0.05});
+  }
+  double lateMs = 0;
+  for (const auto& [scene, label] : pacedScenes)
+    lateMs = std::max(lateMs, Max(runs(scene, "late_p95_us")) / 1e3);
+  rows.push_back({"frame lateness against the pacing timeline, p95 (the worst of those scenes and runs)",
+                  Format("%.2f ms", lateMs), Format("0 (bare loop: %.2f ms)", bareLateMs), "", "at most 1 ms",
+                  lateMs / 1.0, std::max(0.0, lateMs - bareLateMs) / 1.0});
+
+  // CPU share against the bare runs either side.
+  const double bareShare = Median(runs("bare", "cpu_share"));
+  const std::tuple<const char*, const char*, double> cpuScenes[] = {
+      {"menu", "main menu", 1.5},
+      {"game5", "a 5 x 5 game, glass on, a rectangle fading", 4.0},
+      {"game100", "a 100 x 100 game, glass on, one clear fading", 5.0}};
+  for (const auto& [scene, label, target] : cpuScenes) {
+    const std::vector<double>& ratios = scenes.cpuRatio.at(scene);
+    const double ratio = Median(ratios);
+    rows.push_back({std::string("CPU share of one core, paced: ") + label,
+                    Format("%.2f %%", 100 * Median(runs(scene, "cpu_share"))),
+                    Format("%.2f %% (bare loop)", 100 * bareShare),
+                    Format("%.2f x (%.2f-%.2f)", ratio, Min(ratios), Max(ratios)),
+                    Format("at most %.1f x", target), ratio / target});
+  }
+
+  // The worst case: CPU time per frame (every thread of the process), its slowest frames, dropped frames.
+  const double meanMs = Median(runs("worst100", "cpu_us_frame")) / 1e3;
+  const double p99Ms = Max(runs("worst100", "cpu_p99_us")) / 1e3;
+  const double maxMs = Max(runs("worst100", "cpu_max_us")) / 1e3;
+  const double dropped = Max(runs("worst100", "dropped"));
+  rows.push_back(
+      {"CPU time of one frame: a 100 x 100 game, glass on, every cell fading (mean, p99, slowest)",
+       Format("%.2f, %.2f, %.2f ms", meanMs, p99Ms, maxMs) + Format(" (%.0f frames dropped)", dropped),
+       "16.7 ms (the frame budget)", Format("%.2f x (slowest)", maxMs / 16.7), "under 16.7 ms", maxMs / 16.7,
+       p99Ms / 16.7});
+
+  const double startRatio = Median(gameStart) / Median(bareStart);
+  rows.push_back(
+      {"time from process start to the first frame shown (median)",
+       Format("%.0f ms (%.0f-%.0f)", Median(gameStart), Min(gameStart), Max(gameStart)),
+       Format("%.0f ms (%.0f-%.0f, bare SDL + OpenGL)", Median(bareStart), Min(bareStart), Max(bareStart)),
+       Format("%.2f x", startRatio), "at most 1.2 x", startRatio / 1.2});
+  const double extraMib = gamePeak - Median(barePeak);
+  rows.push_back({"peak resident memory after 10 games", Format("%.1f MiB", gamePeak),
+                  Format("%.1f MiB (the same bare program)", Median(barePeak)), Format("%+.1f MiB", extraMib),
+                  "at most +20 MiB", extraMib / 20.0});
+  rows.push_back(
+      {"UpdateGrid on a full 100 x 100 board (median)", Format("%.0f us", updateUs), "", "", "report"});
+  rows.push_back({"C++ allocations per steady frame: main menu, 5 x 5, 100 x 100, every cell fading",
+                  Format("%.1f, %.1f, %.1f", Max(runs("menu", "allocations_frame")),
+                         Max(runs("game5", "allocations_frame")), Max(runs("game100", "allocations_frame"))) +
+                      Format(", %.1f", Max(runs("worst100", "allocations_frame"))),
+                  "", "", "report (none wanted)"});
+
+  std::printf("\nMeasured on SDL's %s video driver, %s; %d round(s) of %d paced frames per scene.\n\n",
+              scenes.driver.c_str(), scenes.gl.c_str(), o.rounds, o.frames);
+  std::printf("| figure | measured | floor measured in the same run | ratio | target | |\n");
+  std::printf("|---|---|---|---|---|---|\n");
+  bool failed = false;
+  for (const Row& row : rows) {
+    const bool reported = row.target.rfind("report", 0) == 0;
+    const char* verdict = "";
+    if (!reported) verdict = std::isnan(row.load) ? "NOT MEASURED" : row.load <= 1.0 ? "met" : "NOT MET";
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", row.figure.c_str(), row.measured.c_str(),
+                row.floor.c_str(), row.ratio.c_str(), row.target.c_str(), verdict);
+    // The check fails a figure only when it is worse than its target by more than half again.
+    const double check = std::isnan(row.checkLoad) ? row.load : row.checkLoad;
+    if (o.check && !reported && (std::isnan(check) || check > 1.5)) {
+      std::fprintf(stderr, "regression: %s: %s against %s\n", row.figure.c_str(), row.measured.c_str(),
+                   row.target.c_str());
+      failed = true;
+    }
+  }
+  return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "scene") == 0) return budget::RunScene(argv[2], std::atoi(argv[3]));
+
+  Options o;
+  o.self = argv[0];
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (arg == "--check") {
+      o.check = true;
+    } else if (arg == "--game") {
+      o.game = value();
+    } else if (arg == "--bare") {
+      o.bare = value();
+    } else if (arg == "--probe") {
+      o.probe = value();
+    } else if (arg == "--rounds") {
+      o.rounds = std::max(1, std::atoi(value().c_str()));
+    } else if (arg == "--frames") {
+      o.frames = std::max(60, std::atoi(value().c_str()));
+    } else if (arg == "--starts") {
+      o.starts = std::max(1, std::atoi(value().c_str()));
+    } else {
+      std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  if (o.game.empty() || o.bare.empty() || o.probe.empty()) {
+    std::fprintf(stderr, "usage: %s --game BIN --bare BIN --probe SO [--check] [--rounds N] [--frames N]\n",
+                 argv[0]);
+    return 2;
+  }
+  return Main(o);
+}

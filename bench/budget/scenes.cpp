@@ -1,0 +1,268 @@
+// The paced frame scenes: the game's own frame loop on the real renderer, and a bare SDL loop beside it.
+#include "scenes.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "allocations.h"
+#include "app/app.h"
+#include "app/state.h"
+#include "menu/menu_state.h"
+#include "menu/settings.h"
+#include "platform/backend.h"
+#include "platform/pacer.h"
+#include "platform/platform.h"
+#include "play/game.h"
+#include "play/modes.h"
+
+namespace budget {
+namespace {
+
+constexpr int kWarmUpFrames = 60;
+constexpr int kHeight = 500;  // the default window height
+
+int64_t Nanoseconds(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+int64_t MonotonicNs() { return Nanoseconds(CLOCK_MONOTONIC); }
+int64_t CpuNs() { return Nanoseconds(CLOCK_PROCESS_CPUTIME_ID); }
+
+// One frame as measured: all times on the monotonic clock, CPU time of the whole process (every thread).
+struct FrameRecord {
+  int64_t startNs = 0;       // when the frame's work began (the previous frame had just been shown)
+  int64_t dueNs = 0;         // its place on the pacing timeline
+  int64_t readyNs = 0;       // drawing done, before the pacing sleep
+  int64_t shownNs = 0;       // presenting returned
+  int64_t cpuNs = 0;         // process CPU time spent on the frame
+  uint64_t allocations = 0;  // C++ allocations made during the frame
+};
+
+double Percentile(std::vector<int64_t> values, double p) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const auto i = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return static_cast<double>(values[i]);
+}
+
+// The OpenGL renderer and version strings of the current context, spaces as underscores ("?" without).
+std::string GlName() {
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* renderer = getString != nullptr ? getString(0x1F01) : nullptr;  // GL_RENDERER
+  const unsigned char* version = getString != nullptr ? getString(0x1F02) : nullptr;   // GL_VERSION
+  if (renderer == nullptr || version == nullptr) return "?";
+  std::string name = std::string(reinterpret_cast<const char*>(renderer)) + ", OpenGL " +
+                     reinterpret_cast<const char*>(version);
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+}
+
+// Prints the scene's figures over the measured frames (the records after the warm-up).
+void Report(const char* driver, const std::vector<FrameRecord>& records) {
+  const auto first = records.begin() + kWarmUpFrames;
+  const auto frames = static_cast<double>(records.end() - first);
+  std::vector<int64_t> late;
+  std::vector<int64_t> work;
+  std::vector<int64_t> cpus;
+  int64_t cpu = 0;
+  int64_t cpuMax = 0;
+  uint64_t allocations = 0;
+  int dropped = 0;
+  for (auto r = first; r != records.end(); ++r) {
+    late.push_back(r->shownNs - r->dueNs);
+    work.push_back(r->readyNs - r->startNs);
+    cpu += r->cpuNs;
+    cpuMax = std::max(cpuMax, r->cpuNs);
+    cpus.push_back(r->cpuNs);
+    allocations += r->allocations;
+    if (r->readyNs > r->dueNs) ++dropped;
+  }
+  // From the frame shown just before the measured ones to the last measured one.
+  const double seconds = static_cast<double>(records.back().shownNs - (first - 1)->shownNs) / 1e9;
+  std::printf(
+      "driver=%s gl=%s frames=%d fps=%.4f late_p50_us=%.1f late_p95_us=%.1f late_max_us=%.1f "
+      "early_p05_us=%.1f "
+      "cpu_share=%.5f cpu_us_frame=%.1f cpu_p99_us=%.1f cpu_max_us=%.1f work_p50_us=%.1f work_p95_us=%.1f "
+      "work_max_us=%.1f "
+      "dropped=%d allocations_frame=%.2f\n",
+      driver, GlName().c_str(), static_cast<int>(frames), frames / seconds, Percentile(late, 0.50) / 1e3,
+      Percentile(late, 0.95) / 1e3, Percentile(late, 1.0) / 1e3, Percentile(late, 0.05) / 1e3,
+      static_cast<double>(cpu) / 1e9 / seconds, static_cast<double>(cpu) / 1e3 / frames,
+      Percentile(cpus, 0.99) / 1e3, static_cast<double>(cpuMax) / 1e3, Percentile(work, 0.50) / 1e3,
+      Percentile(work, 0.95) / 1e3, Percentile(work, 1.0) / 1e3, dropped,
+      static_cast<double>(allocations) / frames);
+  std::fflush(stdout);
+}
+
+// Puts the pointer at (x, y) the way SDL reports a real move.
+void PushMouseMove(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  SDL_PushEvent(&e);
+}
+
+// The settings a player has by default, with unlimited moves and skips so that a game never ends on its own.
+void DefaultSettings(int columns, int rows) {
+  pzSettings::Height = kHeight;
+  pzSettings::Glass = 1;
+  pzSettings::FadeTime = 20.0f;
+  pzSettings::GameWidth = columns;
+  pzSettings::GameHeight = rows;
+  pzSettings::Movetime = 25000;
+  pzSettings::Moves = -1;
+  pzSettings::Skips = -1;
+  pzSettings::Seed = 1;
+}
+
+// What a game scene does before each frame: restart a fade that has run out.
+using Tick = std::function<void()>;
+
+// A Custom game with a scattered third of the board filled and the pointer over the board.
+std::shared_ptr<pzGame> StartGame(int size) {
+  DefaultSettings(size, size);
+  auto game = MakeGame(GameMode::Custom);
+  for (int32_t x = 0; x < size; ++x) {
+    for (int32_t y = 0; y < size; ++y) {
+      if ((x * 7 + y * 3) % 3 == 0) game->_MainGrid->FillGrid(x, y, 1);
+    }
+  }
+  return game;
+}
+
+// Starts the fade of a size x size rectangle at (x, y) whenever its first cell has finished fading.
+Tick Refade(const std::shared_ptr<pzGame>& game, int32_t x, int32_t y, int32_t size) {
+  return [game, x, y, size] {
+    if (game->_MainGrid->GetGrid(x, y) >= 0) game->_MainGrid->EraseRect(x, y, size, size);
+  };
+}
+
+int RunGameScene(const std::string& name, int frames) {
+  app::RegisterResources();
+  AppTitle("Tessaly");
+  DefaultSettings(5, 5);
+  if (Graphics(pzGame::GetWidthForHeight(kHeight), kHeight, 0, 60, 0) == 0) {
+    std::fprintf(stderr, "cannot open the window: %s\n", GraphicsError().c_str());
+    return 1;
+  }
+  SetClsColor(255, 255, 255);
+
+  Tick tick = [] {};
+  if (name == "menu") {
+    pzState::CurrentState = std::make_shared<pzMenuState>()->Init();
+    PushMouseMove(60, 60);  // over the first row, which then shows its shadow
+  } else if (name == "game5") {
+    const auto game = StartGame(5);
+    pzState::CurrentState = game;
+    tick = Refade(game, 1, 1, 3);
+    PushMouseMove(160, 290);
+  } else if (name == "game100") {
+    const auto game = StartGame(100);
+    pzState::CurrentState = game;
+    tick = Refade(game, 48, 48, 3);
+    PushMouseMove(160, 290);
+  } else if (name == "worst100") {
+    const auto game = StartGame(100);
+    pzState::CurrentState = game;
+    tick = Refade(game, 0, 0, 100);
+    PushMouseMove(160, 290);
+  } else {
+    std::fprintf(stderr, "unknown scene %s\n", name.c_str());
+    return 2;
+  }
+  // A game that ends (it should not) is replaced by nothing, which the report would show as a cheap frame.
+  const app::StateFactory none = [] { return std::shared_ptr<pzState>(); };
+
+  std::vector<FrameRecord> records;
+  records.reserve(static_cast<size_t>(kWarmUpFrames + frames));
+  int64_t start = MonotonicNs();
+  for (int frame = 0; frame < kWarmUpFrames + frames; ++frame) {
+    const int64_t cpu = CpuNs();
+    const uint64_t allocations = CppAllocations();
+    tick();
+    AppTerminate();
+    app::FramePass(none);
+    const platform::FrameTimes& t = platform::LastFrameTimes();
+    records.push_back({start, t.dueNs, t.readyNs, t.shownNs, CpuNs() - cpu, CppAllocations() - allocations});
+    start = t.shownNs;
+  }
+  if (!pzState::CurrentState) {
+    std::fprintf(stderr, "the scene's state left during the run\n");
+    return 1;
+  }
+  Report(SDL_GetCurrentVideoDriver(), records);
+  pzState::CurrentState.reset();
+  EndGraphics();
+  return 0;
+}
+
+// The least a paced SDL program does, paced like Flip(-1): drain events, clear, hand the frame to GL and
+// wait for it, sleep to the due time, present.
+int RunBareScene(int frames) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "cannot start SDL video: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_Window* const window =
+      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       pzGame::GetWidthForHeight(kHeight), kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  SDL_Renderer* const renderer =
+      window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (renderer == nullptr) {
+    std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
+    return 1;
+  }
+  void (*glFinish)() = nullptr;
+  if (void* const finish = SDL_GL_GetProcAddress("glFinish")) glFinish = reinterpret_cast<void (*)()>(finish);
+  const std::unique_ptr<platform::Clock> clock = platform::MakeSystemClock();
+
+  platform::FramePacer pacer;
+  std::vector<FrameRecord> records;
+  records.reserve(static_cast<size_t>(kWarmUpFrames + frames));
+  int64_t start = MonotonicNs();
+  for (int frame = 0; frame < kWarmUpFrames + frames; ++frame) {
+    const int64_t cpu = CpuNs();
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+    }
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderFlush(renderer);
+    if (glFinish != nullptr) glFinish();
+    const int64_t now = clock->NowNs();
+    if (!pacer.Started()) pacer.Start(now);
+    const int64_t due = pacer.Target();
+    if (now < due) clock->SleepUntilNs(due);
+    SDL_RenderPresent(renderer);
+    const int64_t shown = clock->NowNs();
+    pacer.Advance(now);
+    records.push_back({start, due, now, shown, CpuNs() - cpu, 0});
+    start = shown;
+  }
+  Report(SDL_GetCurrentVideoDriver(), records);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return 0;
+}
+
+}  // namespace
+
+int RunScene(const std::string& name, int frames) {
+  if (name == "bare") return RunBareScene(frames);
+  return RunGameScene(name, frames);
+}
+
+}  // namespace budget

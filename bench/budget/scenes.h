@@ -1,0 +1,17 @@
+// The paced frame scenes of the performance budget, each run in a process of its own.
+#pragma once
+
+#include <string>
+
+namespace budget {
+
+// Runs one scene for `frames` measured frames (after a warm-up) on the SDL video driver in use and prints
+// its figures as one line of "key=value" pairs on standard output. Returns the process exit status.
+//   bare        a bare SDL loop: clear, wait for GL, sleep to the due time, present
+//   menu        the main menu
+//   game5       a 5 x 5 game, glass on, a 3 x 3 rectangle fading over and over
+//   game100     a 100 x 100 game, glass on, one 3 x 3 clear fading over and over
+//   worst100    a 100 x 100 game, glass on, every cell fading over and over
+int RunScene(const std::string& name, int frames);
+
+}  // namespace budget
