@@ -1,0 +1,156 @@
+# Settings survive faults: the game is killed (SIGKILL) at random moments around saving a settings change,
+# many times, and config.ini is always the old file or the new one, never a mix; a save on a full file
+# system leaves the old file whole and the game running.
+source "$(dirname "$0")/lib.sh"
+KILLS=${E2E_KILLS:-30}
+
+# Starts Xvfb on a free display number and waits until it answers. With -noreset: by default Xvfb resets
+# itself whenever its last client disconnects (the readiness probe, or a game this test killed), and a
+# client that connects during that reset can lose its window.
+start_display() {
+  local n i
+  for n in $(seq $((100 + RANDOM % 400)) 600); do
+    [[ -e "/tmp/.X${n}-lock" || -e "/tmp/.X11-unix/X${n}" ]] && continue
+    Xvfb ":${n}" -screen 0 "$1" -nolisten tcp -noreset >"${E2E_DIR}/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    export DISPLAY=":${n}"
+    for i in $(seq 1 250); do
+      if xdpyinfo >/dev/null 2>&1; then return 0; fi
+      kill -0 "${E2E_XVFB_PID}" 2>/dev/null || break
+      sleep 0.02
+    done
+    kill "${E2E_XVFB_PID}" 2>/dev/null || true
+  done
+  fail "no X display could be started"
+}
+
+MOUNTED=""
+kill_cleanup() {
+  if [[ -n "${E2E_PID}" ]]; then
+    kill -9 "${E2E_PID}" 2>/dev/null || true
+    wait "${E2E_PID}" 2>/dev/null || true
+    E2E_PID=""
+  fi
+  [[ -n "${MOUNTED}" ]] && { umount "${MOUNTED}" 2>/dev/null || umount -l "${MOUNTED}" 2>/dev/null || true; }
+  e2e_cleanup
+}
+trap kill_cleanup EXIT
+
+# Menu rows at the default height: row i's middle is at y 52 + 45 i.
+row_y() { echo $((52 + 45 * $1)); }
+# A click with only the pause the game needs to take it (one frame is 16 ms).
+quick_click() {
+  xdotool mousemove --window "${E2E_WID}" 60 "$(row_y "$1")" click "${2:-1}"
+}
+
+# Waits for the first frame (the window is black until then), so that clicks reach the menu.
+wait_drawn() {
+  local i
+  for i in $(seq 1 100); do
+    e2e_shot "${E2E_DIR}/shot.png"
+    [[ "$(e2e_pixel "${E2E_DIR}/shot.png" 320 495)" == "255,255,255" ]] && return 0
+    sleep 0.05
+  done
+  fail "the window was never drawn"
+}
+
+# The file config.ini becomes when FadeDuration is set to $2 in the file $1: the same bytes, that one line
+# written as the game writes a float.
+with_fade() {
+  local text
+  text=$(printf '%#.9g' "$2")
+  sed "s/^FadeDuration=.*\r\$/FadeDuration=${text}\r/" "$1"
+}
+
+fade_of() { sed -n 's/^FadeDuration=\([0-9]*\).*/\1/p' "$1"; }
+
+# --- Kills around saves ------------------------------------------------------------------------------------
+start_display 1280x1024x24
+run="${E2E_DIR}/run"
+ini="${run}/config.ini"
+e2e_launch "${run}"
+wait_drawn
+[[ -f "${ini}" ]] || fail "no config.ini after the first start"
+
+old_count=0; new_count=0; mid_save=0
+for k in $(seq 1 "${KILLS}"); do
+  cp "${ini}" "${E2E_DIR}/old.ini"
+  fade=$(fade_of "${ini}")
+  # Alternate up and down steps, so the value stays away from its limits and every save changes the file.
+  if (( k % 2 == 1 )); then button=1; next=$((fade + 4)); else button=3; next=$((fade - 4)); fi
+  (( next >= 0 )) || { button=1; next=$((fade + 4)); }
+  with_fade "${E2E_DIR}/old.ini" "${next}" > "${E2E_DIR}/new.ini"
+
+  quick_click 4                  # Settings
+  sleep 0.05
+  # The killer is armed before the click, since a save takes only milliseconds. Half of the time it
+  # strikes once the save's temporary file appears, at once or after a short spin (inside the writing and
+  # flushing); otherwise after a random 0 to 60 ms from the click: before, during or after the save.
+  if (( RANDOM % 2 == 0 )); then
+    spin=$((RANDOM % 3 == 0 ? 0 : RANDOM % 400))
+    ( for ((i = 0; i < 300000; ++i)); do [[ -e "${ini}.tmp" ]] && break; done
+      for ((i = 0; i < spin; ++i)); do :; done
+      kill -9 "${E2E_PID}" ) &
+  else
+    delay="0.0$(printf '%02d' $((RANDOM % 61)))"
+    ( sleep "${delay}"; kill -9 "${E2E_PID}" ) &
+  fi
+  killer=$!
+  quick_click 1 "${button}" 2>/dev/null || true   # Fade time, saved at the next frame (the game may be dead already)
+  wait "${killer}" 2>/dev/null || true
+  wait "${E2E_PID}" 2>/dev/null || true
+  E2E_PID=""
+  # A temporary file left behind means the game died between starting the save and swapping the new
+  # file in.
+  [[ -e "${ini}.tmp" ]] && (( ++mid_save ))
+
+  if cmp -s "${ini}" "${E2E_DIR}/old.ini"; then
+    (( ++old_count ))
+  elif cmp -s "${ini}" "${E2E_DIR}/new.ini"; then
+    (( ++new_count ))
+  else
+    cp "${ini}" "${E2E_DIR}/broken.ini"
+    E2E_KEEP=1
+    fail "kill ${k}: config.ini is neither the old nor the new file (kept in ${E2E_DIR})"
+  fi
+
+  # The next start reads whatever the kill left and carries on from it.
+  e2e_launch "${run}"
+  wait_drawn
+done
+echo "kills survived: ${KILLS} (old file ${old_count}, new file ${new_count}; ${mid_save} during a save)"
+(( old_count + new_count == KILLS )) || fail "not every kill was checked"
+e2e_close
+e2e_wait_exit
+[[ "${E2E_STATUS}" == 0 ]] || fail "exit status ${E2E_STATUS} after closing the window"
+
+# --- A full file system ---------------------------------------------------------------------------------
+full="${E2E_DIR}/full"
+mkdir -p "${full}"
+if ! mount -t tmpfs -o size=64k tmpfs "${full}" 2>/dev/null; then
+  echo "SKIP full file system: cannot mount a tmpfs here (needs root); the injected write failure of the unit tests covers it" >&2
+  [[ "${CI:-}" == true ]] && fail "cannot mount a tmpfs in CI"
+  echo "PASS"
+  exit 0
+fi
+MOUNTED="${full}"
+cp "${ini}" "${full}/config.ini"
+cp "${ini}" "${E2E_DIR}/before_full.ini"
+dd if=/dev/zero of="${full}/filler" bs=4k 2>/dev/null || true    # until the file system is full
+e2e_launch "${full}"
+wait_drawn
+quick_click 4; sleep 0.05
+quick_click 1; sleep 0.3      # Fade time up: the save cannot be written
+e2e_running || fail "a save on a full file system ended the game"
+cmp -s "${full}/config.ini" "${E2E_DIR}/before_full.ini" || fail "a save on a full file system changed config.ini"
+[[ ! -e "${full}/config.ini.tmp" ]] || fail "a failed save left its temporary file behind"
+
+# Space again: the next change is saved whole, with the value the menu shows (two steps up).
+rm -f "${full}/filler"
+quick_click 1; sleep 0.3
+with_fade "${E2E_DIR}/before_full.ini" $(( $(fade_of "${E2E_DIR}/before_full.ini") + 8 )) > "${E2E_DIR}/after_full.ini"
+cmp -s "${full}/config.ini" "${E2E_DIR}/after_full.ini" || fail "the save after freeing space did not write the new file"
+e2e_close
+e2e_wait_exit
+[[ "${E2E_STATUS}" == 0 ]] || fail "exit status ${E2E_STATUS} after a failed save"
+echo "PASS"
