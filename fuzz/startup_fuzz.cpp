@@ -1,0 +1,128 @@
+// libFuzzer target: any bytes as config.ini, through the program's whole start-up on the headless platform,
+// up to the first frame of the main menu and of the settings menu.
+//
+// Start-up runs in the order of app::Main: the font registered, the title set, the settings loaded, the
+// window opened at the size they give, the clear colour set, a main menu made, then one pass of the frame
+// loop. Checked for every input, besides the sanitizers' own checks:
+// - the window has the size the clamped Height gives (width Height - Height / 4 - 50);
+// - the first frame clears the window to white and draws every main menu row;
+// - the settings menu's first frame draws every row with the stored value's label;
+// - config.ini is byte for byte what it was: reading the settings never rewrites the file.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "app/state.h"
+#include "menu/menu.h"
+#include "menu/menu_state.h"
+#include "menu/settings.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "play/game.h"
+
+namespace {
+
+namespace hl = platform::headless;
+using Kind = platform::DrawCommand::Kind;
+
+void Check(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "startup_fuzz: property broken: %s\n", what);
+  std::abort();
+}
+
+// A private working directory on a memory file system when there is one, removed when the fuzzer exits.
+void EnterScratchDir() {
+  static std::filesystem::path dir;
+  if (!dir.empty()) return;
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+  std::string pattern = (base / "tessaly-startup-fuzz-XXXXXX").string();
+  Check(::mkdtemp(pattern.data()) != nullptr, "a scratch directory can be made");
+  dir = pattern;
+  std::filesystem::current_path(dir);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  });
+}
+
+std::string ReadBytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::shared_ptr<pzState> MainMenu() { return std::make_shared<pzMenuState>()->Init(); }
+
+// Whether the last frame drew this text.
+bool Drew(const std::string& text) {
+  for (const auto& c : hl::Recorder().Commands()) {
+    if (c.kind == Kind::Text && c.text == text) return true;
+  }
+  return false;
+}
+
+// Start-up as app::Main does it, with the headless window system in place of SDL's.
+void StartUp() {
+  pzState::CurrentState.reset();
+  pzSettings::Load();
+  const int height = pzSettings::Height;
+  hl::Start(pzGame::GetWidthForHeight(height), height);
+  app::RegisterResources();
+  AppTitle("Tessaly");
+  SetClsColor(255, 255, 255);
+  pzState::CurrentState = MainMenu();
+}
+
+void FirstFrame() {
+  hl::Recorder().Reset();
+  Check(!AppTerminate(), "nothing asks to close");
+  app::FramePass(MainMenu);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  EnterScratchDir();
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::ofstream("config.ini", std::ios::binary | std::ios::trunc) << bytes;
+
+  StartUp();
+  const int height = pzSettings::Height;
+  Check(height >= 200 && height <= 4000, "Height in range");
+  Check(GraphicsHeight() == height && GraphicsWidth() == height - height / 4 - 50, "window size from Height");
+
+  FirstFrame();
+  const auto menu = std::dynamic_pointer_cast<pzMenuState>(pzState::CurrentState);
+  Check(menu != nullptr && menu->_Menu && menu->_Settings, "the main menu is the current state");
+  const auto& first = hl::Recorder().Commands();
+  Check(!first.empty() && first.front().kind == Kind::Clear && first.front().r == 255 && first.front().g == 255 &&
+            first.front().b == 255,
+        "the frame starts cleared to white");
+  for (int row = 0; row < static_cast<int>(menu->_Menu->_Items.size()); ++row) {
+    const std::string text = menu->_Menu->GetText(row);
+    Check(text.empty() || Drew(text), "every main menu row is drawn");
+  }
+
+  // The settings screen: the rows show what was read from the file.
+  menu->_Menu->Disable();
+  menu->_Settings->Enable();
+  FirstFrame();
+  for (int row = 0; row < static_cast<int>(menu->_Settings->_Items.size()); ++row) {
+    Check(menu->_Settings->GetText(row) == SettingsLabel(row), "settings rows show the stored values");
+    Check(SettingsLabel(row).empty() || Drew(SettingsLabel(row)), "every settings row is drawn");
+  }
+
+  Check(ReadBytes("config.ini") == bytes, "start-up leaves config.ini untouched");
+  pzState::CurrentState.reset();
+  return 0;
+}
