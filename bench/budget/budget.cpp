@@ -244,6 +244,10 @@ double PeakResidentMib(pid_t pid) {
 // leave with Escape) and returns its peak resident memory; NAN when the window never appeared.
 double PeakAfterTenGames(const Options& o, const fs::path& dir) {
   Child game = Spawn({o.game}, {}, false, dir.string());
+  if (game.pid <= 0) {
+    std::fprintf(stderr, "cannot start %s\n", o.game.c_str());
+    return NAN;
+  }
   const std::string pid = std::to_string(game.pid);
   std::string window;
   for (int i = 0; i < 500 && window.empty(); ++i) {
@@ -272,7 +276,7 @@ double PeakAfterTenGames(const Options& o, const fs::path& dir) {
     SleepMs(300);
     peak = PeakResidentMib(game.pid);
   }
-  kill(game.pid, SIGTERM);
+  kill(game.pid, SIGTERM);  // the one process started here (its id checked above)
   int status = 0;
   Wait(game, status);
   return peak;
@@ -317,6 +321,11 @@ std::string Format(const char* format, double a, double b = 0, double c = 0) {
   char buffer[128];
   std::snprintf(buffer, sizeof buffer, format, a, b, c);
   return buffer;
+}
+
+// Programs are started in a scratch directory: their paths must not depend on the current one.
+std::string Absolute(const std::string& path) {
+  return path.empty() ? path : fs::absolute(path).lexically_normal().string();
 }
 
 int Main(const Options& o) {
@@ -454,18 +463,18 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "scene") == 0) return budget::RunScene(argv[2], std::atoi(argv[3]));
 
   Options o;
-  o.self = argv[0];
+  o.self = Absolute(fs::read_symlink("/proc/self/exe").string());
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
     if (arg == "--check") {
       o.check = true;
     } else if (arg == "--game") {
-      o.game = value();
+      o.game = Absolute(value());
     } else if (arg == "--bare") {
-      o.bare = value();
+      o.bare = Absolute(value());
     } else if (arg == "--probe") {
-      o.probe = value();
+      o.probe = Absolute(value());
     } else if (arg == "--rounds") {
       o.rounds = std::max(1, std::atoi(value().c_str()));
     } else if (arg == "--frames") {
