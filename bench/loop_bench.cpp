@@ -46,27 +46,6 @@ int64_t Nanoseconds(clockid_t clock) {
 int64_t MonotonicNs() { return Nanoseconds(CLOCK_MONOTONIC); }
 int64_t CpuNs() { return Nanoseconds(CLOCK_PROCESS_CPUTIME_ID); }
 
-// When the frame loop's pacing sleep last returned.
-struct ClockLog {
-  int64_t woke = 0;
-};
-
-// The system clock, keeping a ClockLog.
-class WatchedClock final : public platform::Clock {
- public:
-  explicit WatchedClock(std::shared_ptr<ClockLog> log)
-      : inner_(platform::MakeSystemClock()), log_(std::move(log)) {}
-  int64_t NowNs() override { return inner_->NowNs(); }
-  void SleepUntilNs(int64_t t) override {
-    inner_->SleepUntilNs(t);
-    log_->woke = inner_->NowNs();
-  }
-
- private:
-  std::unique_ptr<platform::Clock> inner_;
-  std::shared_ptr<ClockLog> log_;
-};
-
 // Collects per-frame lateness and the time and CPU spent over the measured frames.
 class FrameStats {
  public:
@@ -128,8 +107,7 @@ void BM_FrameLoop(benchmark::State& state) {
   UseOffscreenVideo();
   for (auto _ : state) {
     platform::ResetForTesting();
-    auto log = std::make_shared<ClockLog>();
-    platform::UseWindowSystem(platform::MakeSdlWindowSystem(std::make_unique<WatchedClock>(log)));
+    platform::UseWindowSystem(platform::MakeSdlWindowSystem());
     AppTitle("Tessaly");
     if (Graphics(kWidth, kHeight, 0, 60, 0) == 0) {
       state.SkipWithError(GraphicsError().c_str());
@@ -145,8 +123,7 @@ void BM_FrameLoop(benchmark::State& state) {
       AppTerminate();
       app::FramePass(noState);
       const platform::FrameTimes& t = platform::LastFrameTimes();
-      // Without a sleep (the frame was late) the pacing "woke" when the drawing was done.
-      stats.FrameShown(frame, t.dueNs, t.readyNs < t.dueNs ? log->woke : t.readyNs);
+      stats.FrameShown(frame, t.dueNs, t.wokeNs);
     }
     stats.Report(state);
     if (bareCpuUsPerFrame[0] > 0)

@@ -41,6 +41,7 @@ struct FrameRecord {
   int64_t startNs = 0;       // when the frame's work began (the previous frame had just been shown)
   int64_t dueNs = 0;         // its place on the pacing timeline
   int64_t readyNs = 0;       // drawing done, before the pacing sleep
+  int64_t wokeNs = 0;        // the pacing sleep returned
   int64_t shownNs = 0;       // presenting returned
   int64_t cpuNs = 0;         // process CPU time spent on the frame
   uint64_t allocations = 0;  // C++ allocations made during the frame
@@ -71,6 +72,8 @@ void Report(const char* driver, const std::vector<FrameRecord>& records) {
   const auto first = records.begin() + kWarmUpFrames;
   const auto frames = static_cast<double>(records.end() - first);
   std::vector<int64_t> late;
+  std::vector<int64_t> wake;
+  std::vector<int64_t> present;
   std::vector<int64_t> work;
   std::vector<int64_t> cpus;
   int64_t cpu = 0;
@@ -79,6 +82,8 @@ void Report(const char* driver, const std::vector<FrameRecord>& records) {
   int dropped = 0;
   for (auto r = first; r != records.end(); ++r) {
     late.push_back(r->shownNs - r->dueNs);
+    wake.push_back(r->wokeNs - r->dueNs);
+    present.push_back(r->shownNs - r->wokeNs);
     work.push_back(r->readyNs - r->startNs);
     cpu += r->cpuNs;
     cpuMax = std::max(cpuMax, r->cpuNs);
@@ -90,16 +95,16 @@ void Report(const char* driver, const std::vector<FrameRecord>& records) {
   const double seconds = static_cast<double>(records.back().shownNs - (first - 1)->shownNs) / 1e9;
   std::printf(
       "driver=%s gl=%s frames=%d fps=%.4f late_p50_us=%.1f late_p95_us=%.1f late_max_us=%.1f "
-      "early_p05_us=%.1f "
+      "early_p05_us=%.1f wake_p95_us=%.1f present_p95_us=%.1f "
       "cpu_share=%.5f cpu_us_frame=%.1f cpu_p99_us=%.1f cpu_max_us=%.1f work_p50_us=%.1f work_p95_us=%.1f "
       "work_max_us=%.1f "
       "dropped=%d allocations_frame=%.2f\n",
       driver, GlName().c_str(), static_cast<int>(frames), frames / seconds, Percentile(late, 0.50) / 1e3,
       Percentile(late, 0.95) / 1e3, Percentile(late, 1.0) / 1e3, Percentile(late, 0.05) / 1e3,
-      static_cast<double>(cpu) / 1e9 / seconds, static_cast<double>(cpu) / 1e3 / frames,
-      Percentile(cpus, 0.99) / 1e3, static_cast<double>(cpuMax) / 1e3, Percentile(work, 0.50) / 1e3,
-      Percentile(work, 0.95) / 1e3, Percentile(work, 1.0) / 1e3, dropped,
-      static_cast<double>(allocations) / frames);
+      Percentile(wake, 0.95) / 1e3, Percentile(present, 0.95) / 1e3, static_cast<double>(cpu) / 1e9 / seconds,
+      static_cast<double>(cpu) / 1e3 / frames, Percentile(cpus, 0.99) / 1e3,
+      static_cast<double>(cpuMax) / 1e3, Percentile(work, 0.50) / 1e3, Percentile(work, 0.95) / 1e3,
+      Percentile(work, 1.0) / 1e3, dropped, static_cast<double>(allocations) / frames);
   std::fflush(stdout);
 }
 
@@ -193,7 +198,8 @@ int RunGameScene(const std::string& name, int frames) {
     AppTerminate();
     app::FramePass(none);
     const platform::FrameTimes& t = platform::LastFrameTimes();
-    records.push_back({start, t.dueNs, t.readyNs, t.shownNs, CpuNs() - cpu, CppAllocations() - allocations});
+    records.push_back(
+        {start, t.dueNs, t.readyNs, t.wokeNs, t.shownNs, CpuNs() - cpu, CppAllocations() - allocations});
     start = t.shownNs;
   }
   if (!pzState::CurrentState) {
@@ -207,7 +213,7 @@ int RunGameScene(const std::string& name, int frames) {
 }
 
 // The least a paced SDL program does, paced like Flip(-1): drain events, clear, hand the frame to GL and
-// wait for it, sleep to the due time, present.
+// wait for it, sleep to the due time (less what presenting takes), present.
 int RunBareScene(int frames) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "cannot start SDL video: %s\n", SDL_GetError());
@@ -229,6 +235,7 @@ int RunBareScene(int frames) {
   const std::unique_ptr<platform::Clock> clock = platform::MakeSystemClock();
 
   platform::FramePacer pacer;
+  int64_t presentNs = 0;
   std::vector<FrameRecord> records;
   records.reserve(static_cast<size_t>(kWarmUpFrames + frames));
   int64_t start = MonotonicNs();
@@ -244,11 +251,18 @@ int RunBareScene(int frames) {
     const int64_t now = clock->NowNs();
     if (!pacer.Started()) pacer.Start(now);
     const int64_t due = pacer.Target();
-    if (now < due) clock->SleepUntilNs(due);
+    // Like Flip: wake early by what presenting has taken lately.
+    const int64_t wake = due - presentNs;
+    int64_t woke = now;
+    if (now < wake) {
+      clock->SleepUntilNs(wake);
+      woke = clock->NowNs();
+    }
     SDL_RenderPresent(renderer);
     const int64_t shown = clock->NowNs();
+    presentNs = std::clamp<int64_t>(presentNs + (shown - woke - presentNs) / 16, 0, 2'000'000);
     pacer.Advance(now);
-    records.push_back({start, due, now, shown, CpuNs() - cpu, 0});
+    records.push_back({start, due, now, woke, shown, CpuNs() - cpu, 0});
     start = shown;
   }
   Report(SDL_GetCurrentVideoDriver(), records);

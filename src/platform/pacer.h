@@ -24,10 +24,12 @@ class FramePacer {
 };
 
 // When the last frame shown by Flip(-1) was due on the pacing timeline, when its drawing was done (the
-// renderer had finished) and when presenting it returned, all on the window system's clock. For benchmarks.
+// renderer had finished), when the pacing sleep returned (readyNs when there was none) and when presenting
+// it returned, all on the window system's clock. For benchmarks.
 struct FrameTimes {
   int64_t dueNs = 0;
   int64_t readyNs = 0;
+  int64_t wokeNs = 0;
   int64_t shownNs = 0;
 };
 const FrameTimes& LastFrameTimes();

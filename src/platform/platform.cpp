@@ -57,6 +57,7 @@ struct State {
 
   FramePacer pacer;
   FrameTimes lastFrame;
+  int64_t presentNs = 0;  // how long presenting a frame takes, a moving average
   std::map<std::string, IncbinData> incbins;
 };
 
@@ -64,6 +65,9 @@ State& S() {
   static State state;
   return state;
 }
+
+// The most Flip wakes early to present a frame on time.
+constexpr int64_t kMostPresentNs = 2'000'000;
 
 uint8_t ClampByte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
@@ -170,6 +174,7 @@ int Graphics(int width, int height, int /*depth*/, int /*hertz*/, int /*flags*/)
   s.height = height;
   s.viewport = {0, 0, width, height};
   s.pacer = platform::FramePacer();
+  s.presentNs = 0;
   return 1;
 }
 
@@ -206,15 +211,25 @@ void Flip(int sync) {
       // time is waited out as usual, so the timeline is the same.
       s.pacer.Start(now);
       renderer->Present();
-      s.lastFrame = {now, now, clock.NowNs()};
+      s.lastFrame = {now, now, now, clock.NowNs()};
       clock.SleepUntilNs(s.pacer.Target());
       s.pacer.Advance(now);
       return;
     }
     const int64_t due = s.pacer.Target();
-    if (now < due) clock.SleepUntilNs(due);
+    // Presenting takes time (on X11 the X server copies the frame in): aim its end, not its start, at the
+    // due time, by what it has taken lately.
+    const int64_t wake = due - s.presentNs;
+    int64_t woke = now;
+    if (now < wake) {
+      clock.SleepUntilNs(wake);
+      woke = clock.NowNs();
+    }
     renderer->Present();
-    s.lastFrame = {due, now, clock.NowNs()};
+    const int64_t shown = clock.NowNs();
+    s.presentNs =
+        std::clamp<int64_t>(s.presentNs + (shown - woke - s.presentNs) / 16, 0, platform::kMostPresentNs);
+    s.lastFrame = {due, now, woke, shown};
     s.pacer.Advance(now);
   } else {
     renderer->Present();

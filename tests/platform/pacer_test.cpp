@@ -1,11 +1,49 @@
 // Frame pacing on a manual clock.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
 
 namespace {
+
+constexpr int64_t kMs = 1'000'000;
+
+// A window whose frames take 1 ms to present, on a manual clock.
+class SlowPresentWindow final : public platform::WindowSystem {
+ public:
+  bool Open(const std::string&, int, int, std::string&) override { return true; }
+  void SetTitle(const std::string&) override {}
+  void Close() override {}
+  platform::Renderer& GetRenderer() override { return renderer_; }
+  platform::EventSource& GetEvents() override { return events_; }
+  platform::Clock& GetClock() override { return clock_; }
+  void EndProgram() override {}
+
+ private:
+  class SlowRenderer final : public platform::Renderer {
+   public:
+    explicit SlowRenderer(platform::ManualClock& clock) : clock_(clock) {}
+    void Clear(uint8_t, uint8_t, uint8_t) override {}
+    void FillRect(float, float, float, float, const platform::DrawState&) override {}
+    void FillOval(float, float, float, float, const platform::DrawState&) override {}
+    void DrawGlyphs(const TImageFont&, const std::string&, float, float, float, float,
+                    const platform::DrawState&) override {}
+    void Finish() override {}
+    void Present() override { clock_.Advance(kMs); }
+    std::string Name() const override { return "slow"; }
+
+   private:
+    platform::ManualClock& clock_;
+  };
+  platform::ManualClock clock_;
+  SlowRenderer renderer_{clock_};
+  platform::ScriptedEvents events_;
+};
 
 TEST(Pacing, SixtyFramesTakeExactlyOneSecond) {
   platform::headless::Start();
@@ -30,7 +68,6 @@ TEST(Pacing, LateFrameMovesTheTargetToNow) {
 TEST(Pacing, FirstFrameIsShownAtOnceThenTheTimelineRuns) {
   platform::headless::Start();
   const int64_t start = platform::headless::Time().NowNs();
-  constexpr int64_t kMs = 1'000'000;
   Flip(-1);
   // Nothing came before it to keep pace with: shown when ready, and the sleep of its frame comes after.
   EXPECT_EQ(platform::LastFrameTimes().shownNs, start);
@@ -38,6 +75,21 @@ TEST(Pacing, FirstFrameIsShownAtOnceThenTheTimelineRuns) {
   Flip(-1);
   EXPECT_EQ(platform::LastFrameTimes().dueNs, start + 33 * kMs);
   EXPECT_EQ(platform::LastFrameTimes().shownNs, start + 33 * kMs);
+}
+
+TEST(Pacing, PresentingIsAimedToEndWhenTheFrameIsDue) {
+  platform::ResetForTesting();
+  platform::UseWindowSystem(std::make_unique<SlowPresentWindow>());
+  ASSERT_EQ(Graphics(100, 100), 1);
+  for (int i = 0; i < 200; ++i) Flip(-1);
+  // Flip has learnt that presenting takes 1 ms and starts it that much before the frame is due.
+  const platform::FrameTimes first = platform::LastFrameTimes();
+  EXPECT_LE(first.shownNs - first.dueNs, kMs / 10);
+  EXPECT_GE(first.shownNs - first.dueNs, -kMs / 10);
+  // The timeline is the same: 60 frames a second.
+  for (int i = 0; i < 60; ++i) Flip(-1);
+  EXPECT_EQ(platform::LastFrameTimes().dueNs - first.dueNs, 1000 * kMs);
+  platform::ResetForTesting();
 }
 
 }  // namespace
