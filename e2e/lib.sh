@@ -28,7 +28,7 @@ e2e_start_display() {
   local n
   for n in $(seq $((100 + RANDOM % 400)) 600); do
     [[ -e "/tmp/.X${n}-lock" || -e "/tmp/.X11-unix/X${n}" ]] && continue
-    Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp >"${E2E_DIR}/xvfb.log" 2>&1 &
+    Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp -noreset >"${E2E_DIR}/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     export DISPLAY=":${n}"
     local i
@@ -52,8 +52,17 @@ e2e_launch() {
   for i in $(seq 1 750); do
     E2E_WID=$(xdotool search --name '^Tessaly$' 2>/dev/null | head -n 1 || true)
     if [[ -n "${E2E_WID}" ]]; then
-      sleep 0.3  # let the first frames be drawn
-      return 0
+      # Wait for the first frame: until then the window is black (slow on a sanitizer build).
+      local j
+      for j in $(seq 1 100); do
+        if /usr/bin/import -window "${E2E_WID}" "${E2E_DIR}/first.png" 2>/dev/null &&
+          [[ "$(e2e_pixel "${E2E_DIR}/first.png" 2 2)" != "0,0,0" ]]; then
+          sleep 0.2
+          return 0
+        fi
+        sleep 0.1
+      done
+      fail "the window never showed a frame"
     fi
     kill -0 "${E2E_PID}" 2>/dev/null || { cat "${E2E_DIR}/game.err" >&2; fail "the game exited before its window appeared"; }
     sleep 0.02
