@@ -584,16 +584,17 @@ void SdlRenderer::DrawArea(const PixelBox& area, bool fill, bool cells) {
   }
   pendingCells_.clear();
   const size_t count = prims_.size();
-  for (size_t i = from; i < count;) {
-    if (screen_.NearlyFull()) {
-      // Draw what there is, atlas cells first, and go on with fresh batch numbers.
-      if (!pendingCells_.empty()) {
-        DrawPendingCells();
-        if (!whole) SDL_RenderSetClipRect(renderer, &scissor);
-      }
-      screen_.Submit();
-      screen_.Begin(renderer, area);
+  // Draws what there is so far, atlas cells first, and starts the batches again.
+  const auto drawSoFar = [&] {
+    if (!pendingCells_.empty()) {
+      DrawPendingCells();
+      if (!whole) SDL_RenderSetClipRect(renderer, &scissor);
     }
+    screen_.Submit();
+    screen_.Begin(renderer, area);
+  };
+  for (size_t i = from; i < count;) {
+    if (screen_.NearlyFull()) drawSoFar();  // frees batch numbers
     const Prim& p = prims_[i];
     const PixelBox bounds = p.Bounds();
     if (bounds.x1 <= area.x0 || bounds.x0 >= area.x1 || bounds.y1 <= area.y0 || bounds.y0 >= area.y1) {
@@ -603,7 +604,18 @@ void SdlRenderer::DrawArea(const PixelBox& area, bool fill, bool cells) {
     if (cells) {
       const size_t end = CellEnd(i);
       PixelBox slot;
-      if (end > i && CellSlot(CellKey(i, end), p.cx1 - p.cx0, p.cy1 - p.cy0, i, end, slot)) {
+      bool placed = false;
+      if (end > i) {
+        const uint64_t key = CellKey(i, end);
+        placed = CellSlot(key, p.cx1 - p.cx0, p.cy1 - p.cy0, i, end, slot);
+        if (!placed && atlasFull_) {
+          // A full atlas is emptied once what uses it has been drawn, never left to the cells after.
+          drawSoFar();
+          ResetAtlas();
+          placed = CellSlot(key, p.cx1 - p.cx0, p.cy1 - p.cy0, i, end, slot);
+        }
+      }
+      if (placed) {
         const PixelBox cut{std::max(bounds.x0, area.x0), std::max(bounds.y0, area.y0),
                            std::min(bounds.x1, area.x1), std::min(bounds.y1, area.y1)};
         const auto side = static_cast<float>(kAtlasSide);
@@ -791,7 +803,7 @@ bool SdlRenderer::CellSlot(uint64_t key, int w, int h, size_t first, size_t end,
     at = (at + 1) & (kAtlasKeys - 1);
   }
   if (atlasFull_ || atlasEntries_ >= kAtlasKeys / 2) {
-    atlasFull_ = true;  // emptied before the next frame is drawn
+    atlasFull_ = true;
     return false;
   }
   if (atlasX_ + w > kAtlasSide) {

@@ -102,7 +102,7 @@ Scene Board(int x0, int y0, int columns, int rows, int pitch, const std::functio
         cell(filled ? 255 : 191, filled ? 165 : 191, filled ? 0 : 191, 1.0f);
         const float fade = fading(i, j);
         if (fade > 0) {
-          cell(255, 165, 0, fade);
+          cell(255, 165 - 30 * ((i + j) % 3), 0, fade);  // three fading colours: more looks
           SetBlend(LIGHTBLEND);
           const int level = static_cast<int>(100 * fade);
           SetColor(level, level, level);
@@ -185,14 +185,21 @@ TEST_F(SdlFrame, FramesRedrawnWhereTheyChangedMatchWholeFrames) {
 
 TEST_F(SdlFrame, CellsCopiedFromTheAtlasMatchCellsDrawnInPlace) {
   // Enough primitives for the atlas, at pitches from cells of one pixel to large ones, the board partly
-  // off the window, every cell or some fading.
+  // off the window, every cell or some fading; first, on an empty atlas, more looks than it holds at once.
   const auto all = [](float fade) { return [fade](int, int) { return fade; }; };
+  // A fade of its own for nearly every cell: far more looks than the atlas keeps.
+  const auto distinct = [](int i, int j) { return static_cast<float>((i * 61 + j * 7) % 255 + 1) / 256.0f; };
   const auto some = [](int i, int j) { return (i + j) % 3 == 0 ? 0.05f * static_cast<float>(i % 20) : 0.0f; };
   struct Case {
     const char* name;
     Scene board;
   };
   const Case cases[] = {
+      {"pitches 5 and 4, more different cells than the atlas holds at once",
+       [=] {
+         Board(0, 0, 64, 64, 5, distinct)();
+         Board(0, 330, 80, 40, 4, distinct)();
+       }},
       {"pitch 3, all fading", Board(10, 135, 100, 100, 3, all(0.85f))},
       {"pitch 3, some fading", Board(10, 135, 100, 100, 3, some)},
       {"pitch 4, all fading", Board(7, 20, 75, 75, 4, all(0.3f))},
