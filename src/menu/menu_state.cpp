@@ -18,8 +18,9 @@ constexpr int kSettingsRows = 9;
 enum MainRow { kStandard = 0, kSurvival = 1, kCustom = 2, kHotseat = 3, kSettingsRow = 4, kExit = 6 };
 enum SettingsRow { kGlass = 0, kFade = 1, kPieces = 2, kWidth = 3, kHeight = 4, kSkips = 5, kSeed = 6, kReturn = 8 };
 
-constexpr const char* kCreditFont = "Comfortaa by Johan Aakerlund, Open Font License";
-constexpr const char* kCreditGame = "   Tessaly by the Tessaly developers";
+// Made once: building them every frame would allocate in the menu's steady frame.
+const std::string kCreditFont = "Comfortaa by Johan Aakerlund, Open Font License";
+const std::string kCreditGame = "   Tessaly by the Tessaly developers";
 
 // The menus, their spacing and their font grow with the window; 500 pixels is scale 1.
 float ScreenScale() { return static_cast<float>(pzSettings::Height) / 500.0f; }

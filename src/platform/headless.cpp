@@ -46,6 +46,7 @@ void RecordingRenderer::FillOval(float x, float y, float w, float h, const DrawS
 
 void RecordingRenderer::DrawGlyphs(const TImageFont& font, const std::string& text, float x, float y, float sx,
                                    float sy, const DrawState& state) {
+  if (!recording_) return;  // copying the text would be the only allocation of a frame not recorded
   DrawCommand c = Shape(DrawCommand::Kind::Text, x, y, sx, sy, state);
   c.text = text;
   c.fontSize = font.PixelSize();

@@ -2,10 +2,12 @@
 #include "play/modes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "menu/settings.h"
@@ -14,8 +16,22 @@
 
 namespace {
 
-// Text is written with the number in plain decimal, "-" first when negative.
-std::string Line(const std::string& label, int32_t value) { return label + std::to_string(value); }
+// A panel line: the text, then the number in plain decimal ("-" first when negative). Every line is written
+// into one buffer that keeps its capacity, so drawing the panel each frame allocates nothing; the line is
+// valid until the next call.
+const std::string& Line(std::string_view prefix, std::string_view label, int32_t value) {
+  static std::string line;
+  char digits[16];
+  char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  line.assign(prefix);
+  line.append(label);
+  line.append(std::begin(digits), end);
+  return line;
+}
+const std::string& Line(std::string_view label, int32_t value) { return Line({}, label, value); }
+
+const std::string kGameOver = "Game Over!";
+const std::string kClickToContinue = "Click to continue.";
 
 void DrawLine(const std::string& text, int32_t x, int32_t y) {
   DrawText(text, static_cast<float>(x), static_cast<float>(y));
@@ -64,9 +80,9 @@ int pzStandardGame::Render() {
 
   SetColor(0, 0, 100);
   if (IsGameOver() != 0) {
-    DrawCentredLine("Game Over!", _w / 2, _h / 2);
-    DrawCentredLine(_Title + Line(" Score of ", score), _w / 2, _h / 2 + 30);
-    DrawCentredLine("Click to continue.", _w / 2, _h / 2 + 60);
+    DrawCentredLine(kGameOver, _w / 2, _h / 2);
+    DrawCentredLine(Line(_Title, " Score of ", score), _w / 2, _h / 2 + 30);
+    DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 60);
   }
   return 0;
 }
@@ -87,8 +103,8 @@ int pzHotseatGame::Render() {
   SetAlpha(1.0f);
   SetColor(0, 0, 100);
   if (IsGameOver() != 0) {
-    DrawCentredLine("Game Over!", _w / 2, _h / 2);
-    DrawCentredLine("Click to continue.", _w / 2, _h / 2 + 30);
+    DrawCentredLine(kGameOver, _w / 2, _h / 2);
+    DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 30);
   }
   return 0;
 }

@@ -1,0 +1,77 @@
+// Every screen a player can sit on is drawn frame after frame without one C++ allocation once it is
+// showing: the frame loop's steady state must not churn the heap. This program counts operator new.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "allocations.h"
+#include "app/app.h"
+#include "app/state.h"
+#include "menu/menu_state.h"
+#include "menu/settings.h"
+#include "platform/headless.h"
+#include "play/modes.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace hl = platform::headless;
+
+std::shared_ptr<pzState> MainMenu() { return std::make_shared<pzMenuState>()->Init(); }
+
+// The C++ allocations made by `frames` passes of the frame loop, after a few passes to settle in.
+uint64_t AllocationsOverFrames(int frames) {
+  const auto pass = [] {
+    AppTerminate();
+    app::FramePass(MainMenu);
+  };
+  for (int i = 0; i < 5; ++i) pass();
+  const uint64_t before = budget::CppAllocations();
+  for (int i = 0; i < frames; ++i) pass();
+  return budget::CppAllocations() - before;
+}
+
+std::shared_ptr<pzState> Game(GameMode mode, bool over) {
+  std::shared_ptr<pzGame> game = MakeGame(mode);
+  if (over) game->GameOver();
+  return game;
+}
+
+TEST(SteadyFrame, NoScreenAllocatesOnceShowing) {
+  struct Case {
+    std::string screen;
+    std::function<std::shared_ptr<pzState>()> make;
+    int pointerX, pointerY;
+    int settingsClickY = -1;  // where to click "Settings" first, for the settings menu
+  };
+  const Case cases[] = {
+      {"main menu, pointer on a row", MainMenu, 60, 52},
+      {"settings menu, pointer on a row", MainMenu, 60, 52, 40 + 45 * 4 + 12},
+      {"Standard game", [] { return Game(GameMode::Standard, false); }, 160, 150},
+      {"Survival game", [] { return Game(GameMode::Survival, false); }, 160, 150},
+      {"Custom game", [] { return Game(GameMode::Custom, false); }, 160, 150},
+      {"Hotseat game", [] { return Game(GameMode::Hotseat, false); }, 160, 150},
+      {"Standard game over", [] { return Game(GameMode::Standard, true); }, 160, 150},
+      {"Hotseat game over", [] { return Game(GameMode::Hotseat, true); }, 160, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    ScratchDir dir;
+    hl::Start();
+    hl::Recorder().SetRecording(false);  // the recorder's own copies are not the game's allocations
+    pzSettings::Load();
+    pzState::CurrentState = c.make();
+    if (c.settingsClickY >= 0) {
+      app::FramePass(MainMenu);  // the menu measures its rows in its font when first drawn
+      hl::Click(MOUSE_LEFT, c.pointerX, c.settingsClickY);
+    }
+    hl::MoveMouse(c.pointerX, c.pointerY);
+    EXPECT_EQ(AllocationsOverFrames(60), 0u);
+    EXPECT_TRUE(pzState::CurrentState) << "the screen stayed for the whole run";
+    pzState::CurrentState.reset();
+  }
+}
+
+}  // namespace
