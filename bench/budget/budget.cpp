@@ -429,11 +429,15 @@ int Main(const Options& o) {
                   "at most +20 MiB", extraMib / 20.0});
   rows.push_back(
       {"UpdateGrid on a full 100 x 100 board (median)", Format("%.0f us", updateUs), "", "", "report"});
+  // A steady frame allocates nothing: any allocation at all is a regression, so there is no slack here.
+  double allocations = 0;
+  for (const char* scene : {"menu", "game5", "game100", "worst100"})
+    allocations = std::max(allocations, Max(runs(scene, "allocations_frame")));
   rows.push_back({"C++ allocations per steady frame: main menu, 5 x 5, 100 x 100, every cell fading",
-                  Format("%.1f, %.1f, %.1f", Max(runs("menu", "allocations_frame")),
+                  Format("%g, %g, %g", Max(runs("menu", "allocations_frame")),
                          Max(runs("game5", "allocations_frame")), Max(runs("game100", "allocations_frame"))) +
-                      Format(", %.1f", Max(runs("worst100", "allocations_frame"))),
-                  "", "", "report (none wanted)"});
+                      Format(", %g", Max(runs("worst100", "allocations_frame"))),
+                  "", "", "none", allocations > 0 ? INFINITY : 0.0});
 
   std::printf("\nMeasured on SDL's %s video driver, %s; %d round(s) of %d paced frames per scene.\n\n",
               scenes.driver.c_str(), scenes.gl.c_str(), o.rounds, o.frames);

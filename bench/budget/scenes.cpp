@@ -98,7 +98,7 @@ void Report(const char* driver, const std::vector<FrameRecord>& records) {
       "early_p05_us=%.1f wake_p95_us=%.1f present_p95_us=%.1f "
       "cpu_share=%.5f cpu_us_frame=%.1f cpu_p99_us=%.1f cpu_max_us=%.1f work_p50_us=%.1f work_p95_us=%.1f "
       "work_max_us=%.1f "
-      "dropped=%d allocations_frame=%.2f\n",
+      "dropped=%d allocations_frame=%.6g\n",
       driver, GlName().c_str(), static_cast<int>(frames), frames / seconds, Percentile(late, 0.50) / 1e3,
       Percentile(late, 0.95) / 1e3, Percentile(late, 1.0) / 1e3, Percentile(late, 0.05) / 1e3,
       Percentile(wake, 0.95) / 1e3, Percentile(present, 0.95) / 1e3, static_cast<double>(cpu) / 1e9 / seconds,
