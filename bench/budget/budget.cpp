@@ -430,14 +430,15 @@ int Main(const Options& o) {
   rows.push_back(
       {"UpdateGrid on a full 100 x 100 board (median)", Format("%.0f us", updateUs), "", "", "report"});
   // A steady frame allocates nothing: any allocation at all is a regression, so there is no slack here.
+  std::string perScene;
   double allocations = 0;
-  for (const char* scene : {"menu", "game5", "game100", "worst100"})
-    allocations = std::max(allocations, Max(runs(scene, "allocations_frame")));
+  for (const char* scene : {"menu", "game5", "game100", "worst100"}) {
+    const double n = Max(runs(scene, "allocations_frame"));
+    perScene += (perScene.empty() ? "" : ", ") + Format("%g", n);
+    allocations = std::max(allocations, n);
+  }
   rows.push_back({"C++ allocations per steady frame: main menu, 5 x 5, 100 x 100, every cell fading",
-                  Format("%g, %g, %g", Max(runs("menu", "allocations_frame")),
-                         Max(runs("game5", "allocations_frame")), Max(runs("game100", "allocations_frame"))) +
-                      Format(", %g", Max(runs("worst100", "allocations_frame"))),
-                  "", "", "none", allocations > 0 ? INFINITY : 0.0});
+                  perScene, "", "", "none", allocations > 0 ? INFINITY : 0.0});
 
   std::printf("\nMeasured on SDL's %s video driver, %s; %d round(s) of %d paced frames per scene.\n\n",
               scenes.driver.c_str(), scenes.gl.c_str(), o.rounds, o.frames);
