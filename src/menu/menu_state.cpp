@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "menu/menu.h"
 #include "menu/settings.h"
@@ -29,6 +30,14 @@ std::string OrInfinite(const std::string& label, int value) {
   return label + (value == -1 ? std::string("Infinate") : std::to_string(value));
 }
 
+// value + step, held at the ends of int: a hand-edited file can hold the largest value, and a step up from
+// it must not wrap round to the most negative one.
+int SaturatingAdd(int value, int step) {
+  const long long sum = static_cast<long long>(value) + step;
+  return static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 // Applies a left (+1) or right (-1) step of settings row `row`.
 void StepSetting(int row, int direction) {
   switch (row) {
@@ -36,19 +45,19 @@ void StepSetting(int row, int direction) {
       pzSettings::SetFadeTime(static_cast<int>(pzSettings::FadeTime + static_cast<float>(4 * direction)));
       break;
     case kPieces:
-      pzSettings::SetMoves(pzSettings::Moves + direction);
+      pzSettings::SetMoves(SaturatingAdd(pzSettings::Moves, direction));
       break;
     case kWidth:
-      pzSettings::SetGameWidth(pzSettings::GameWidth + direction);
+      pzSettings::SetGameWidth(SaturatingAdd(pzSettings::GameWidth, direction));
       break;
     case kHeight:
-      pzSettings::SetGameHeight(pzSettings::GameHeight + direction);
+      pzSettings::SetGameHeight(SaturatingAdd(pzSettings::GameHeight, direction));
       break;
     case kSkips:
-      pzSettings::SetSkips(pzSettings::Skips + direction);
+      pzSettings::SetSkips(SaturatingAdd(pzSettings::Skips, direction));
       break;
     case kSeed:
-      pzSettings::SetSeed(direction > 0 ? pzSettings::Seed + 1 : std::max(pzSettings::Seed - 1, 0));
+      pzSettings::SetSeed(std::max(SaturatingAdd(pzSettings::Seed, direction), 0));
       break;
     default:
       break;

@@ -130,6 +130,23 @@ TEST_F(MenuScreen, SettingsStopAtTheirLimits) {
   EXPECT_EQ(Config(), before) << "the seed is never saved";
 }
 
+TEST_F(MenuScreen, StepsUpFromTheLargestValueStayThere) {
+  // A hand-edited file can hold the largest int; a step up from it must not wrap round to "Infinate".
+  TearDown();
+  dir_.Write("config.ini", "[Game]\r\nSkips=2147483647\r\n\r\n");
+  SetUp();
+  OpenSettings();
+  Press(MOUSE_LEFT, 5);
+  EXPECT_EQ(Label(5), "Skips: 2147483647");
+  EXPECT_EQ(pzSettings::Skips, 2147483647);
+  Press(MOUSE_RIGHT, 5);
+  EXPECT_EQ(Label(5), "Skips: 2147483646");
+
+  pzSettings::SetSeed(2147483647);
+  Press(MOUSE_LEFT, 6);
+  EXPECT_EQ(Label(6), "Random Seed: 2147483647");
+}
+
 TEST_F(MenuScreen, MovesStoredAsUnlimitedShowFromTheStart) {
   TearDown();
   dir_.Write("config.ini", "[Game]\r\nMoves=-1\r\n\r\n");
