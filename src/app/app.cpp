@@ -41,6 +41,11 @@ void RunLoop(const StateFactory& makeMenu) {
 int Main() {
   RegisterResources();
   AppTitle(kTitle);
+  // Before anything is read or written: with nowhere to show the window there is nothing to play.
+  if (!OpenDisplay()) {
+    std::fprintf(stderr, "tessaly: %s\n", GraphicsError().c_str());
+    return 1;
+  }
   pzSettings::Load();
   const int height = pzSettings::Height;
   if (Graphics(pzGame::GetWidthForHeight(height), height, 0, 60, 0) == 0) {

@@ -71,6 +71,8 @@ std::unique_ptr<Clock> MakeSystemClock();
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
+  // Connects to the display ahead of Open; on failure returns false and sets error.
+  virtual bool Connect(std::string& /*error*/) { return true; }
   // Opens a window (or its stand-in); on failure returns false and sets error.
   virtual bool Open(const std::string& title, int width, int height, std::string& error) = 0;
   virtual void SetTitle(const std::string& title) = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -64,6 +65,24 @@ struct State {
 State& S() {
   static State state;
   return state;
+}
+
+// Set by SIGHUP (the terminal the game was started from has closed); the next input query turns it into a
+// close request, so the game ends as if its window were closed: whole, at the top of the frame loop.
+volatile std::sig_atomic_t hangupRequested = 0;
+
+void OnHangup(int /*signal*/) { hangupRequested = 1; }
+
+// Treats a hangup as a close request from now on. A hangup that is ignored (the game was started with
+// nohup) stays ignored.
+void HandleHangup() {
+  struct sigaction current {};
+  if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = OnHangup;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 // The most Flip wakes early to present a frame on time.
@@ -159,6 +178,13 @@ void AppTitle(const std::string& title) {
   if (S().open) S().system->SetTitle(title);
 }
 
+bool OpenDisplay() {
+  auto& s = S();
+  s.error.clear();
+  if (!s.system) s.system = platform::MakeSdlWindowSystem();
+  return s.system->Connect(s.error);
+}
+
 int Graphics(int width, int height, int /*depth*/, int /*hertz*/, int /*flags*/) {
   auto& s = S();
   EndGraphics();
@@ -169,6 +195,7 @@ int Graphics(int width, int height, int /*depth*/, int /*hertz*/, int /*flags*/)
     return 0;
   }
   if (!s.system->Open(s.title, width, height, s.error)) return 0;
+  platform::HandleHangup();
   s.open = true;
   s.width = width;
   s.height = height;
@@ -286,6 +313,13 @@ void PollSystem() {
   auto& s = S();
   if (!s.open || s.polling) return;
   s.polling = true;
+  if (platform::hangupRequested != 0) {
+    platform::hangupRequested = 0;
+    TEvent close;
+    close.id = EVENT_APPTERMINATE;
+    platform::RecordInput(close);
+    RunHooks(EmitEventHook, std::make_shared<TEvent>(close));
+  }
   platform::EventSource& events = s.system->GetEvents();
   while (auto event = events.Next()) {
     platform::RecordInput(*event);

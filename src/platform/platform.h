@@ -15,6 +15,12 @@
 
 // Sets the caption the window takes when it opens (and at once, if it is open).
 void AppTitle(const std::string& title);
+// Connects to the display the window will open on, so that a start-up with nowhere to show a window can
+// stop before it does anything else. False when there is none (no display named, or the one named does not
+// answer; the reason is then in GraphicsError()). A stand-in display (SDL's offscreen or dummy driver) counts
+// only when SDL_VIDEODRIVER asks for it, as the tests do. Graphics() connects by itself when this was not
+// called.
+bool OpenDisplay();
 // Opens the fixed-size, centred, closable window. Returns 1 on success, 0 when no window or no OpenGL
 // renderer could be had (the reason is then in GraphicsError()).
 int Graphics(int width, int height, int depth = 0, int hertz = 60, int flags = 0);

@@ -38,6 +38,32 @@ using WindowHandle = std::unique_ptr<SDL_Window, WindowDeleter>;
 // it actually chose is read back and anything else is refused.
 constexpr const char* kDrivers[] = {"opengl", "opengles2"};
 
+// SDL falls back to these when no display answers; they show nothing, so they are used only on request.
+bool IsStandInDisplay(const std::string& driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// Whether SDL_VIDEODRIVER names this driver (it may list several, separated by commas).
+bool RequestedDriver(const std::string& driver) {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (hint == nullptr) return false;
+  const std::string list = std::string(",") + hint + ",";
+  return list.find("," + driver + ",") != std::string::npos;
+}
+
+// Why there is no display, in the user's terms.
+std::string NoDisplayReason() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool named = (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+  if (!named) return "there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  std::string which;
+  if (x11 != nullptr && *x11 != 0) which += std::string("DISPLAY=") + x11;
+  if (wayland != nullptr && *wayland != 0)
+    which += std::string(which.empty() ? "" : ", ") + "WAYLAND_DISPLAY=" + wayland;
+  return "there is no display to open the window on (" + which + " does not answer)";
+}
+
 bool IsAcceptedDriver(const std::string& name) { return name == "opengl" || name == "opengles2"; }
 
 // Makes an OpenGL renderer for the window; null and the reason in error when there is none.
@@ -148,13 +174,28 @@ class SdlWindowSystem final : public WindowSystem {
   SdlWindowSystem(const SdlWindowSystem&) = delete;
   SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
 
-  bool Open(const std::string& title, int width, int height, std::string& error) override {
-    Close();
+  bool Connect(std::string& error) override {
+    if (video_) return true;
     auto video = std::make_unique<VideoSubsystem>();
     if (!video->Started()) {
       error = std::string("cannot start SDL video: ") + SDL_GetError();
       return false;
     }
+    const char* name = SDL_GetCurrentVideoDriver();
+    const std::string driver = name != nullptr ? name : "";
+    if (IsStandInDisplay(driver) && !RequestedDriver(driver)) {
+      error = NoDisplayReason();
+      return false;
+    }
+    video_ = std::move(video);
+    return true;
+  }
+
+  bool Open(const std::string& title, int width, int height, std::string& error) override {
+    renderer_.reset();
+    window_.reset();
+    if (openWindow == this) openWindow = nullptr;
+    if (!Connect(error)) return false;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // Flip paces the frames itself
     WindowHandle window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN));
@@ -165,7 +206,6 @@ class SdlWindowSystem final : public WindowSystem {
     auto renderer = MakeGlRenderer(window.get(), width, height, error);
     if (!renderer) return false;
     // Members are released in reverse order of taking them: renderer, then window, then SDL video.
-    video_ = std::move(video);
     window_ = std::move(window);
     renderer_ = std::move(renderer);
     openWindow = this;

@@ -1,6 +1,8 @@
 // The frame loop over the current-state slot: order of a pass, hand-overs during it, and closing.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -53,6 +55,17 @@ class FrameLoop : public ::testing::Test {
   ScratchDir dir_;
 };
 
+TEST_F(FrameLoop, AHangupEndsTheLoopLikeACloseRequestOnce) {
+  // The terminal the game was started from closing must end it through the loop, not kill it mid-save.
+  std::vector<std::string> log;
+  pzState::CurrentState = std::make_shared<LoggingState>(log);
+  ASSERT_TRUE(Pass());
+  ASSERT_EQ(std::raise(SIGHUP), 0);
+  EXPECT_FALSE(Pass());
+  EXPECT_EQ(log, (std::vector<std::string>{"run", "render"}));
+  EXPECT_TRUE(Pass()) << "one hangup is one close request";
+}
+
 TEST_F(FrameLoop, ClosingEndsTheLoopBeforeTheStateRunsAgain) {
   std::vector<std::string> log;
   pzState::CurrentState = std::make_shared<LoggingState>(log);
@@ -72,7 +85,8 @@ TEST_F(FrameLoop, APassRunsClearsRendersShowsAndRefillsAnEmptySlot) {
 
   pzState::CurrentState.reset();
   ASSERT_TRUE(Pass());
-  EXPECT_TRUE(std::dynamic_pointer_cast<pzMenuState>(pzState::CurrentState)) << "an empty slot gets a main menu";
+  EXPECT_TRUE(std::dynamic_pointer_cast<pzMenuState>(pzState::CurrentState))
+      << "an empty slot gets a main menu";
 
   hl::RequestClose();
   EXPECT_FALSE(Pass());
