@@ -39,13 +39,6 @@ int LoadInt(const char* section, const char* key, const char* def) {
   return TextToInt(IniLoadDef(pzSettings::ini, section, key, def));
 }
 
-// Writes one value into the document and the whole document to the file.
-void Store(const char* section, const char* key, const std::string& text) {
-  if (!pzSettings::ini) return;
-  pzSettings::ini->SetSectionValue(section, key, text);
-  pzSettings::ini->Save(1);
-}
-
 }  // namespace
 
 int pzSettings::Load() {
@@ -66,15 +59,23 @@ int pzSettings::Load() {
   return 0;
 }
 
+bool pzSettings::StoreValue(const std::string& section, const std::string& key, const std::string& text) {
+  if (!ini) return false;
+  if (!ini->GetSection(section)) ini->AddSection(section);
+  ini->SetSectionValue(section, key, text);
+  ini->Save(1);
+  return !ini->LastSaveFailed;
+}
+
 int pzSettings::ToggleGlass() {
   Glass = 1 - Glass;
-  Store(kDisplay, "Glass", std::to_string(Glass));
+  StoreValue(kDisplay, "Glass", std::to_string(Glass));
   return Glass;
 }
 
 int pzSettings::SetFadeTime(int t) {
   FadeTime = static_cast<float>(std::clamp(t, 0, kMaxFade));
-  Store(kDisplay, "FadeDuration", FloatToText(FadeTime));
+  StoreValue(kDisplay, "FadeDuration", FloatToText(FadeTime));
   return static_cast<int>(FadeTime);
 }
 
@@ -82,19 +83,19 @@ int pzSettings::SetMoves(int m) {
   // Stepping down from 3 means unlimited; stepping up from unlimited (0) means 3.
   if (m == 0) m = kMinMoves;
   Moves = m < kMinMoves ? kUnlimited : std::min(m, kMaxMoves);
-  Store(kGame, "Moves", std::to_string(Moves));
+  StoreValue(kGame, "Moves", std::to_string(Moves));
   return Moves;
 }
 
 int pzSettings::SetGameWidth(int w) {
   GameWidth = std::clamp(w, kMinBoard, kMaxBoard);
-  Store(kGame, "Width", std::to_string(GameWidth));
+  StoreValue(kGame, "Width", std::to_string(GameWidth));
   return GameWidth;
 }
 
 int pzSettings::SetGameHeight(int h) {
   GameHeight = std::clamp(h, kMinBoard, kMaxBoard);
-  Store(kGame, "Height", std::to_string(GameHeight));
+  StoreValue(kGame, "Height", std::to_string(GameHeight));
   return GameHeight;
 }
 
@@ -105,6 +106,6 @@ int pzSettings::SetSeed(int s) {
 
 int pzSettings::SetSkips(int s) {
   Skips = std::max(s, kUnlimited);
-  Store(kGame, "Skips", std::to_string(Skips));
+  StoreValue(kGame, "Skips", std::to_string(Skips));
   return Skips;
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ini/ini.h"
-#include "support/scratch_dir.h"
 #include "platform/files.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -170,6 +170,17 @@ TEST_F(SettingsTest, ToggleGlassAlternates) {
   EXPECT_EQ(pzSettings::ini->GetSectionValue("Display", "Glass"), "0");
   EXPECT_EQ(pzSettings::ToggleGlass(), 1);
   EXPECT_EQ(ReadBytes("config.ini"), kDefaults);
+}
+
+TEST_F(SettingsTest, StoreValueAddsAMissingSectionAndSavesIt) {
+  pzSettings::Load();
+  EXPECT_TRUE(pzSettings::StoreValue("Scores", "Best", "12"));
+  EXPECT_EQ(ReadBytes("config.ini"), std::string(kDefaults) + "[Scores]\r\nBest=12\r\n\r\n");
+  platform::InjectWriteFailure("config.ini");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(pzSettings::StoreValue("Scores", "Best", "13"));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(pzSettings::ini->GetSectionValue("Scores", "Best"), "13");
 }
 
 TEST_F(SettingsTest, SeedIsNeverSaved) {
