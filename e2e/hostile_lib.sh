@@ -66,19 +66,23 @@ skips_minus50()     { ini "$1" $'[Game]\r\nSkips=-50\r\n'; }
 glass_7()           { ini "$1" $'[Display]\r\nGlass=7\r\n'; }
 time_0()            { ini "$1" $'[Game]\r\nTime limit=0\r\n'; }
 time_minus1()       { ini "$1" $'[Game]\r\nTime limit=-1\r\n'; }
-random_5mb()        { head -c $((5 * 1024 * 1024)) /dev/urandom > "$1/config.ini"; }
-# The height comes before the odd bytes, so it shows whether reading went past them intact.
+# Over the size limit of config.ini: never read, and never overwritten while the game runs.
+random_5mb()        { head -c $((5 * 1024 * 1024)) /dev/urandom > "$1/config.ini"; SAVE=unchanged; }
+# The height comes before the odd bytes, so it shows whether reading went past them intact (the file stays
+# just under the size limit).
 nul_and_long_line() {
   { printf '[Display]\r\nHeight=600\r\nGlass=\0\0zero\0bytes\r\n'
-    head -c 1000000 /dev/zero | tr '\0' 'x'
+    head -c 60000 /dev/zero | tr '\0' 'x'
     printf '\r\n[Game]\r\nMoves=50\r\n'; } > "$1/config.ini"
 }
 directory()         { mkdir "$1/config.ini"; SAVE=unchanged; }
 
-# Root reads any file whatever its mode: the game is started without the capabilities that allow that.
+# Root reads any file whatever its mode: the game is started without the capabilities that allow that. A
+# file the game could not read is never overwritten while it runs.
 unreadable() {
   ini "$1" $'[Display]\r\nHeight=600\r\n'
   chmod 000 "$1/config.ini"
+  SAVE=unchanged
   local drop=(--inh-caps=-dac_override,-dac_read_search --bounding-set=-dac_override,-dac_read_search)
   if [[ $(id -u) -eq 0 ]]; then
     if ! command -v setpriv >/dev/null || ! setpriv "${drop[@]}" true 2>/dev/null; then

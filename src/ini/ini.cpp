@@ -169,15 +169,25 @@ std::shared_ptr<TSectionList> TSectionList::Create() { return std::make_shared<T
 // TLumoIni
 
 int TLumoIni::Load() {
-  if (FileType(Filename) != FILETYPE_FILE) return 0;
+  LastLoadRefused = false;
+  const int kind = FileKind(Filename);
+  if (kind == FILETYPE_OTHER) {
+    // Opening a FIFO or a device could block the program, or consume what another program sends.
+    LastLoadRefused = true;
+    ReportFileProblem("leaving " + Filename + " alone: it is not a regular file");
+    return 0;
+  }
+  if (kind != FILETYPE_FILE) return 0;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(Filename, error);
-  if (!error && size > kMaxFileBytes) {
-    ReportFileProblem("ignoring " + Filename + ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  if (!error && size > MaxFileBytes) {
+    LastLoadRefused = true;
+    ReportFileProblem("ignoring " + Filename + ": larger than " + std::to_string(MaxFileBytes) + " bytes");
     return 0;
   }
   const Stream stream = ReadStream(Filename);
   if (!stream) {
+    LastLoadRefused = true;
     ReportFileProblem("cannot read " + Filename);
     return 0;
   }
@@ -190,43 +200,21 @@ int TLumoIni::Load() {
 
 int TLumoIni::Save(int overwrite) {
   LastSaveFailed = false;
-  const int type = FileType(Filename);
-  if (type == FILETYPE_DIR) {
+  const int kind = FileKind(Filename);
+  if (kind == FILETYPE_DIR || kind == FILETYPE_OTHER) {
     // Save(1) was asked to replace the file and cannot; Save(0) only writes where nothing exists.
     if (overwrite == 1) {
       LastSaveFailed = true;
-      ReportFileProblem("cannot save " + Filename + ": it is a directory");
+      ReportFileProblem("cannot save " + Filename + ": " +
+                        (kind == FILETYPE_DIR ? "it is a directory" : "it is not a regular file"));
     }
     return 0;
   }
-  if (type == FILETYPE_FILE && overwrite != 1) return 0;
-
-  // Write everything beside the target first and swap it in with one rename, so that a full disk or a
-  // crash part-way leaves either the old file or the new one, never a truncated mix.
-  const std::string temporary = Filename + ".tmp";
-  const char* failedStep = nullptr;
-  const Stream out = Filename.empty() ? nullptr : WriteStream(temporary);
-  if (!out) {
-    failedStep = "creating";
-  } else {
-    const bool written = WriteString(out, GetIniText());
-    const bool flushed = written && FlushStream(out);
-    const bool closed = CloseStream(out);
-    if (!written) {
-      failedStep = "writing";
-    } else if (!flushed) {
-      failedStep = "flushing";
-    } else if (!closed) {
-      failedStep = "closing";
-    } else if (!RenameFile(temporary, Filename)) {
-      failedStep = "renaming";
-    }
-    if (failedStep) DeleteFile(temporary);
-  }
-  if (failedStep) {
+  if (kind == FILETYPE_FILE && overwrite != 1) return 0;
+  const std::string problem = SaveFileSafely(Filename, GetIniText());
+  if (!problem.empty()) {
     LastSaveFailed = true;
-    ReportFileProblem("cannot save " + Filename + ": " + failedStep + " " + temporary +
-                      " failed; the old file is kept");
+    ReportFileProblem("cannot save " + Filename + ": " + problem);
   }
   return 0;
 }

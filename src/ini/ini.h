@@ -58,7 +58,7 @@ class TSectionList {
 // An INI document bound to a file name.
 class TLumoIni {
  public:
-  // Files larger than this are not settings files: Load refuses them rather than fill the memory.
+  // Files larger than this are not INI documents: Load refuses them rather than fill the memory.
   static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
   std::string Filename;
@@ -66,15 +66,22 @@ class TLumoIni {
   int32_t Loaded = 0;
   int32_t Saved = 0;
   std::shared_ptr<TSectionList> Sections;
+  // The largest file Load reads; a caller whose files are small sets a lower limit.
+  std::uintmax_t MaxFileBytes = kMaxFileBytes;
+  // True when the last Load found something at Filename that it would not or could not read: a file over
+  // the limit, an unreadable file, or something that is not a regular file (a FIFO, a device, a socket, a
+  // link loop), which is never opened.
+  bool LastLoadRefused = false;
   // True when the last Save meant to write the file and could not; the old file is then untouched.
   bool LastSaveFailed = false;
 
   // Adds the file's sections and keys to the document. Always 0; a missing file or a directory changes
-  // nothing, an unreadable or oversized one is reported on stderr and changes nothing.
+  // nothing, a refused one (see LastLoadRefused) is reported on stderr in one line and changes nothing.
   int Load();
-  // Writes the document when no file exists, or when overwrite is 1 and a regular file does. The new text
-  // goes to a temporary file beside the target, is flushed to disk and renamed over it, so a failure (told
-  // on stderr, and in LastSaveFailed) leaves the old file whole. A directory is never written. Always 0.
+  // Writes the document when no file exists, or when overwrite is 1 and a regular file does, through
+  // SaveFileSafely: the new text is swapped in whole, links stay, and a file the user may not write is left
+  // as it is. A failure is told on stderr in one line and in LastSaveFailed. A directory or anything else
+  // that is not a regular file is never written. Always 0.
   int Save(int overwrite);
   std::shared_ptr<TIniSection> AddSection(const std::string& name);
   std::shared_ptr<TIniSection> GetSection(const std::string& name) const;

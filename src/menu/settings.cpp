@@ -2,9 +2,12 @@
 #include "menu/settings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ini/ini.h"
+#include "platform/platform.h"
 
 int pzSettings::Height = 0;
 int pzSettings::Glass = 0;
@@ -34,47 +37,125 @@ constexpr int kMinMoves = 3;
 constexpr int kMaxMoves = 100000;
 constexpr int kUnlimited = -1;
 constexpr int kMinMovetime = 1;
+// The largest config.ini read. The game writes about 120 bytes; this leaves room for any hand edit while
+// keeping the memory and time a hostile file costs small.
+constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 
-int LoadInt(const char* section, const char* key, const char* def) {
-  return TextToInt(IniLoadDef(pzSettings::ini, section, key, def));
+// The stored settings with their default texts, in the order they are read: "Display" first, so a new file
+// holds it before "Game".
+struct TStoredSetting {
+  const char* section;
+  const char* key;
+  const char* def;
+};
+constexpr TStoredSetting kStored[] = {
+    {kDisplay, "Height", "500"}, {kDisplay, "Glass", "1"}, {kDisplay, "FadeDuration", "20"},
+    {kGame, "Width", "5"},       {kGame, "Height", "5"},   {kGame, "Time limit", "25000"},
+    {kGame, "Moves", "35"},      {kGame, "Skips", "3"},
+};
+
+// Gives every stored setting that the document lacks, or holds empty, its default text.
+void FillDefaults(const std::shared_ptr<TLumoIni>& document) {
+  for (const auto& setting : kStored) IniLoadDef(document, setting.section, setting.key, setting.def);
 }
 
-// Writes one value into the document and the whole document to the file.
-void Store(const char* section, const char* key, const std::string& text) {
-  if (!pzSettings::ini) return;
-  pzSettings::ini->SetSectionValue(section, key, text);
-  pzSettings::ini->Save(1);
+int LoadInt(const char* section, const char* key) {
+  return TextToInt(pzSettings::ini->GetSectionValue(section, key));
+}
+
+void PutValue(TLumoIni& document, const std::string& section, const std::string& key,
+              const std::string& text) {
+  if (!document.GetSection(section)) document.AddSection(section);
+  document.SetSectionValue(section, key, text);
+}
+
+// What saving needs to remember between setter calls.
+struct TSaveState {
+  // A file refused at start-up (over the size limit, unreadable, not a regular file) is not this program's
+  // to overwrite: for the rest of the run, changes stay in memory.
+  bool refused = false;
+  // This program's changes that have not reached the file yet, in the order they were first made.
+  struct TChange {
+    std::string section;
+    std::string key;
+    std::string text;
+  };
+  std::vector<TChange> unsaved;
+
+  void Remember(const std::string& section, const std::string& key, const std::string& text) {
+    for (auto& change : unsaved) {
+      if (change.section == section && change.key == key) {
+        change.text = text;
+        return;
+      }
+    }
+    unsaved.push_back({section, key, text});
+  }
+};
+
+TSaveState& SaveState() {
+  static TSaveState state;
+  return state;
+}
+
+// Puts this program's unsaved changes into the file as it is now, under the directory lock, so that what
+// another copy of the game or a hand edit wrote meanwhile is kept. True when the file was written.
+bool SaveChanges(TSaveState& state) {
+  const std::string& name = pzSettings::ini->Filename;
+  const TDirectoryLock lock(name);
+  const auto onDisk = TLumoIni::Create(name);
+  onDisk->MaxFileBytes = pzSettings::ini->MaxFileBytes;
+  onDisk->Load();
+  if (onDisk->LastLoadRefused) return false;
+  FillDefaults(onDisk);
+  for (const auto& change : state.unsaved) PutValue(*onDisk, change.section, change.key, change.text);
+  onDisk->Save(1);
+  if (onDisk->LastSaveFailed) return false;
+  state.unsaved.clear();
+  return true;
 }
 
 }  // namespace
 
 int pzSettings::Load() {
   ini = TLumoIni::Create(kFileName);
+  ini->MaxFileBytes = kMaxFileBytes;
   ini->Load();
-  // "Display" is read first, so a new file holds it before "Game".
-  Height = std::clamp(LoadInt(kDisplay, "Height", "500"), kMinHeight, kMaxHeight);
-  Glass = LoadInt(kDisplay, "Glass", "1") != 0 ? 1 : 0;
-  FadeTime = static_cast<float>(std::clamp(LoadInt(kDisplay, "FadeDuration", "20"), 0, kMaxFade));
-  GameWidth = std::clamp(LoadInt(kGame, "Width", "5"), kMinBoard, kMaxBoard);
-  GameHeight = std::clamp(LoadInt(kGame, "Height", "5"), kMinBoard, kMaxBoard);
-  Movetime = std::max(LoadInt(kGame, "Time limit", "25000"), kMinMovetime);
-  Moves = std::clamp(LoadInt(kGame, "Moves", "35"), kUnlimited, kMaxMoves);
-  Skips = std::max(LoadInt(kGame, "Skips", "3"), kUnlimited);
+  SaveState() = TSaveState{ini->LastLoadRefused, {}};
+  FillDefaults(ini);
+  Height = std::clamp(LoadInt(kDisplay, "Height"), kMinHeight, kMaxHeight);
+  Glass = LoadInt(kDisplay, "Glass") != 0 ? 1 : 0;
+  FadeTime = static_cast<float>(std::clamp(LoadInt(kDisplay, "FadeDuration"), 0, kMaxFade));
+  GameWidth = std::clamp(LoadInt(kGame, "Width"), kMinBoard, kMaxBoard);
+  GameHeight = std::clamp(LoadInt(kGame, "Height"), kMinBoard, kMaxBoard);
+  Movetime = std::max(LoadInt(kGame, "Time limit"), kMinMovetime);
+  Moves = std::clamp(LoadInt(kGame, "Moves"), kUnlimited, kMaxMoves);
+  Skips = std::max(LoadInt(kGame, "Skips"), kUnlimited);
   Seed = 0;
   // Creates the file on the first start; an existing file is left as it is.
-  ini->Save(0);
+  if (!SaveState().refused) ini->Save(0);
   return 0;
+}
+
+bool pzSettings::StoreValue(const std::string& section, const std::string& key, const std::string& text) {
+  if (!ini) return false;
+  PutValue(*ini, section, key, text);
+  TSaveState& state = SaveState();
+  state.Remember(section, key, text);
+  const bool saved = !state.refused && SaveChanges(state);
+  ini->LastSaveFailed = !saved;
+  return saved;
 }
 
 int pzSettings::ToggleGlass() {
   Glass = 1 - Glass;
-  Store(kDisplay, "Glass", std::to_string(Glass));
+  StoreValue(kDisplay, "Glass", std::to_string(Glass));
   return Glass;
 }
 
 int pzSettings::SetFadeTime(int t) {
   FadeTime = static_cast<float>(std::clamp(t, 0, kMaxFade));
-  Store(kDisplay, "FadeDuration", FloatToText(FadeTime));
+  StoreValue(kDisplay, "FadeDuration", FloatToText(FadeTime));
   return static_cast<int>(FadeTime);
 }
 
@@ -82,19 +163,19 @@ int pzSettings::SetMoves(int m) {
   // Stepping down from 3 means unlimited; stepping up from unlimited (0) means 3.
   if (m == 0) m = kMinMoves;
   Moves = m < kMinMoves ? kUnlimited : std::min(m, kMaxMoves);
-  Store(kGame, "Moves", std::to_string(Moves));
+  StoreValue(kGame, "Moves", std::to_string(Moves));
   return Moves;
 }
 
 int pzSettings::SetGameWidth(int w) {
   GameWidth = std::clamp(w, kMinBoard, kMaxBoard);
-  Store(kGame, "Width", std::to_string(GameWidth));
+  StoreValue(kGame, "Width", std::to_string(GameWidth));
   return GameWidth;
 }
 
 int pzSettings::SetGameHeight(int h) {
   GameHeight = std::clamp(h, kMinBoard, kMaxBoard);
-  Store(kGame, "Height", std::to_string(GameHeight));
+  StoreValue(kGame, "Height", std::to_string(GameHeight));
   return GameHeight;
 }
 
@@ -105,6 +186,6 @@ int pzSettings::SetSeed(int s) {
 
 int pzSettings::SetSkips(int s) {
   Skips = std::max(s, kUnlimited);
-  Store(kGame, "Skips", std::to_string(Skips));
+  StoreValue(kGame, "Skips", std::to_string(Skips));
   return Skips;
 }

@@ -9,4 +9,13 @@ namespace platform {
 // would; an empty fragment ends the fault. (Tests run as root, where permissions stop nothing.)
 void InjectWriteFailure(const std::string& fragment);
 
+// What an unprivileged user may be refused when saving.
+enum class Denial {
+  kNewFile,  // making a new file in the directory (one the user cannot write)
+  kWrite,    // opening the file for writing (a read-only file)
+};
+// Makes that refusal happen for every path containing `fragment`, as permissions would for a user other
+// than root; an empty fragment ends the fault.
+void InjectDenial(Denial what, const std::string& fragment);
+
 }  // namespace platform

@@ -178,7 +178,8 @@ inline constexpr int FILETYPE_FILE = 1;
 inline constexpr int FILETYPE_DIR = 2;
 // 0 nothing there, 1 a regular file, 2 a directory.
 int FileType(const std::string& path);
-// Opens a file for reading; null when it cannot be opened or is not a regular file.
+// Opens a file for reading; null when it cannot be opened or is not a regular file (a FIFO or a device is
+// never opened, so nothing blocks).
 Stream ReadStream(const std::string& path);
 // Creates or empties a file and opens it for writing; null when that fails.
 Stream WriteStream(const std::string& path);
@@ -195,3 +196,34 @@ bool CloseStream(const Stream& stream);
 bool RenameFile(const std::string& from, const std::string& to);
 // Removes a file. Returns false on failure.
 bool DeleteFile(const std::string& path);
+
+// Anything else at a path: a FIFO, a device, a socket, a link loop, or a path that cannot be looked at.
+inline constexpr int FILETYPE_OTHER = 3;
+// As FileType, links followed, but telling FILETYPE_OTHER apart from nothing. A link naming nothing is 0:
+// writing through it creates the file it names.
+int FileKind(const std::string& path);
+// Makes `text` the whole content of the file at `path` the way a careful editor saves, and returns the
+// empty string, or a sentence saying why the file was not written:
+// - links are followed to the file they name (created when missing); the links stay as they are;
+// - the text goes to a new file of a fresh name beside that file, created exclusively, flushed to the disk
+//   and renamed over it with the old file's permissions, so a reader sees the old file or the new one;
+// - a file the user may not write is left as it is, even where the directory would allow replacing it;
+// - a writable file in a directory that forbids new files is written in place instead;
+// - a directory, or anything else that is not a regular file, is never written.
+std::string SaveFileSafely(const std::string& path, const std::string& text);
+
+// An advisory lock on the directory holding the file a path names (links followed), taken by each process
+// that saves that file, so that saves of several processes take turns. Released when destroyed; leaves no
+// file behind. Proceeds unlocked when the directory cannot be locked, or is held for more than two seconds.
+class TDirectoryLock {
+ public:
+  explicit TDirectoryLock(const std::string& path);
+  ~TDirectoryLock();
+  TDirectoryLock(const TDirectoryLock&) = delete;
+  TDirectoryLock& operator=(const TDirectoryLock&) = delete;
+  // Whether the lock is held.
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};

@@ -2,15 +2,17 @@
 #include "ini/ini.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/scratch_dir.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "support/scratch_dir.h"
 
 using namespace std::string_literals;
 
@@ -36,6 +38,13 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& test) {
 
 class IniFileTest : public ::testing::Test {
  protected:
+  // Nothing but doc.ini is in the directory: no temporary was left behind.
+  static void ExpectOnlyTheDocument() {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      EXPECT_EQ(entry.path().filename(), "doc.ini") << "left behind";
+    }
+  }
+
   ScratchDir dir_;
 };
 
@@ -159,14 +168,34 @@ TEST_F(IniFileTest, OversizedFileIsRefused) {
   ini->Load();
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("big.ini"), std::string::npos);
   EXPECT_EQ(ini->GetIniText(), "");
+  EXPECT_TRUE(ini->LastLoadRefused);
 }
 
-TEST_F(IniFileTest, MissingFileOrDirectoryLoadsNothing) {
+// Each row: what is at the path, and whether Load refuses it (one line on stderr) or finds nothing there.
+TEST_F(IniFileTest, LoadRefusesWhatItMustNotReadAndIgnoresWhatIsNotThere) {
+  struct Case {
+    const char* name;
+    bool refused;
+  };
   std::filesystem::create_directory("dir.ini");
-  for (const char* name : {"absent.ini", "dir.ini"}) {
-    auto ini = TLumoIni::Create(name);
+  ASSERT_EQ(::mkfifo("fifo.ini", 0644), 0);  // opening it to read would block until a writer came
+  std::filesystem::create_symlink("loop.ini", "loop.ini");
+  std::filesystem::create_symlink("absent.ini", "dangling.ini");
+  WriteBytes("limit.ini", "[S]\nk=1\n");  // 8 bytes
+  WriteBytes("over.ini", "[S]\nk=12\n");  // 9 bytes
+  const Case cases[] = {{"absent.ini", false}, {"dir.ini", false}, {"dangling.ini", false},
+                        {"fifo.ini", true},    {"loop.ini", true}, {"/dev/null", true},
+                        {"limit.ini", false},  {"over.ini", true}};
+  for (const auto& c : cases) {
+    auto ini = TLumoIni::Create(c.name);
+    ini->MaxFileBytes = 8;
+    ::testing::internal::CaptureStderr();
     ini->Load();
-    EXPECT_TRUE(ini->Sections->_Sections.empty()) << name;
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ini->LastLoadRefused, c.refused) << c.name;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), c.refused ? 1 : 0)
+        << c.name << ": " << message;
+    EXPECT_EQ(ini->Sections->_Sections.size(), std::string(c.name) == "limit.ini" ? 1u : 0u) << c.name;
   }
 }
 
@@ -175,7 +204,7 @@ TEST_F(IniFileTest, MissingFileOrDirectoryLoadsNothing) {
 
 struct SaveCase {
   const char* what;
-  int existing;  // FileType at the path before saving
+  int existing;  // FileKind at the path before saving
   int overwrite;
   bool writes;
 };
@@ -186,6 +215,9 @@ TEST_P(IniSaveTest, WritesOnlyWhenAllowed) {
   const SaveCase& c = GetParam();
   if (c.existing == FILETYPE_FILE) WriteBytes("doc.ini", "old");
   if (c.existing == FILETYPE_DIR) std::filesystem::create_directory("doc.ini");
+  if (c.existing == FILETYPE_OTHER) {
+    ASSERT_EQ(::mkfifo("doc.ini", 0644), 0);
+  }
   auto ini = TLumoIni::Create("doc.ini");
   ini->AddSection("S")->SetValue("k", "v");
   ::testing::internal::CaptureStderr();
@@ -197,9 +229,9 @@ TEST_P(IniSaveTest, WritesOnlyWhenAllowed) {
   } else if (c.existing == FILETYPE_FILE) {
     EXPECT_EQ(ReadBytes("doc.ini"), "old");
   } else {
-    EXPECT_EQ(FileType("doc.ini"), c.existing);
+    EXPECT_EQ(FileKind("doc.ini"), c.existing);
   }
-  EXPECT_EQ(FileType("doc.ini.tmp"), FILETYPE_NONE);
+  ExpectOnlyTheDocument();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, IniSaveTest,
@@ -209,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, IniSaveTest,
                                            SaveCase{"existing file, overwrite 1", FILETYPE_FILE, 1, true},
                                            SaveCase{"existing file, overwrite 2", FILETYPE_FILE, 2, false},
                                            SaveCase{"directory, overwrite 0", FILETYPE_DIR, 0, false},
-                                           SaveCase{"directory, overwrite 1", FILETYPE_DIR, 1, false}),
+                                           SaveCase{"directory, overwrite 1", FILETYPE_DIR, 1, false},
+                                           SaveCase{"FIFO, overwrite 0", FILETYPE_OTHER, 0, false},
+                                           SaveCase{"FIFO, overwrite 1", FILETYPE_OTHER, 1, false}),
                          CaseName<SaveCase>);
 
 TEST_F(IniFileTest, FailedWriteKeepsTheOldFile) {
@@ -224,7 +258,7 @@ TEST_F(IniFileTest, FailedWriteKeepsTheOldFile) {
 
   EXPECT_TRUE(ini->LastSaveFailed);
   EXPECT_EQ(ReadBytes("doc.ini"), "[S]\r\nk=old\r\n\r\n");
-  EXPECT_EQ(FileType("doc.ini.tmp"), FILETYPE_NONE);
+  ExpectOnlyTheDocument();
   EXPECT_NE(message.find("doc.ini"), std::string::npos);
   EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line";
 

@@ -2,14 +2,16 @@
 #include "menu/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "ini/ini.h"
-#include "support/scratch_dir.h"
 #include "platform/files.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -17,9 +19,19 @@ constexpr char kDefaults[] =
     "[Display]\r\nFadeDuration=20\r\nGlass=1\r\nHeight=500\r\n\r\n"
     "[Game]\r\nHeight=5\r\nMoves=35\r\nSkips=3\r\nTime limit=25000\r\nWidth=5\r\n\r\n";
 
+// The bytes of config.ini when it is a regular file, links followed; nothing else is opened.
+std::string ReadBytesIfFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error) ? ReadBytes(path) : std::string();
+}
+
 class SettingsTest : public ::testing::Test {
  protected:
-  ~SettingsTest() override { platform::InjectWriteFailure(""); }
+  ~SettingsTest() override {
+    platform::InjectWriteFailure("");
+    platform::InjectDenial(platform::Denial::kNewFile, "");
+    platform::InjectDenial(platform::Denial::kWrite, "");
+  }
 
   ScratchDir dir_;
 };
@@ -172,6 +184,17 @@ TEST_F(SettingsTest, ToggleGlassAlternates) {
   EXPECT_EQ(ReadBytes("config.ini"), kDefaults);
 }
 
+TEST_F(SettingsTest, StoreValueAddsAMissingSectionAndSavesIt) {
+  pzSettings::Load();
+  EXPECT_TRUE(pzSettings::StoreValue("Scores", "Best", "12"));
+  EXPECT_EQ(ReadBytes("config.ini"), std::string(kDefaults) + "[Scores]\r\nBest=12\r\n\r\n");
+  platform::InjectWriteFailure("config.ini");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(pzSettings::StoreValue("Scores", "Best", "13"));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(pzSettings::ini->GetSectionValue("Scores", "Best"), "13");
+}
+
 TEST_F(SettingsTest, SeedIsNeverSaved) {
   pzSettings::Load();
   const auto before = std::filesystem::last_write_time("config.ini");
@@ -194,7 +217,7 @@ TEST_F(SettingsTest, FailedSaveKeepsTheFileAndTheValue) {
   EXPECT_EQ(pzSettings::Skips, 7);
   EXPECT_TRUE(pzSettings::ini->LastSaveFailed);
   EXPECT_EQ(ReadBytes("config.ini"), kDefaults);
-  EXPECT_FALSE(std::filesystem::exists("config.ini.tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1) << "a temporary was left";
   EXPECT_NE(message.find("config.ini"), std::string::npos);
 
   // The next change saves everything, the earlier one included.
@@ -217,6 +240,107 @@ TEST_F(SettingsTest, DirectoryAtThePathIsNeitherReadNorWritten) {
   EXPECT_TRUE(std::filesystem::is_directory("config.ini"));
   EXPECT_TRUE(std::filesystem::is_empty("config.ini"));
   EXPECT_FALSE(std::filesystem::exists("config.ini.tmp"));
+}
+
+// Another copy of the game, or a hand edit, changes the file while this one runs: the next setter puts only
+// its own change into the file as it is now, and the values in memory stay this copy's own.
+TEST_F(SettingsTest, ASaveKeepsWhatOthersWroteMeanwhile) {
+  pzSettings::Load();
+  WriteBytes("config.ini",
+             "; edited by hand\r\n[Display]\r\nHeight=600\r\n\r\n[Game]\r\nWidth=9\r\nMoves=35\r\n\r\n"
+             "[Extra]\r\nk=v\r\n");
+  EXPECT_EQ(pzSettings::SetSkips(7), 7);
+  EXPECT_EQ(ReadBytes("config.ini"),
+            "[Display]\r\nFadeDuration=20\r\nGlass=1\r\nHeight=600\r\n\r\n"
+            "[Game]\r\nHeight=5\r\nMoves=35\r\nSkips=7\r\nTime limit=25000\r\nWidth=9\r\n\r\n"
+            "[Extra]\r\nk=v\r\n\r\n");
+  EXPECT_EQ(pzSettings::Height, 500);
+  EXPECT_EQ(pzSettings::GameWidth, 5);
+  EXPECT_EQ(pzSettings::ini->GetSectionValue("Game", "Width"), "5");
+
+  // A change this copy made is kept over the other's older value; the other's keys stay.
+  WriteBytes("config.ini", "[Game]\r\nSkips=1\r\nMoves=50\r\n");
+  pzSettings::SetGameWidth(4);
+  pzSettings::Load();
+  EXPECT_EQ(pzSettings::Skips, 1);
+  EXPECT_EQ(pzSettings::Moves, 50);
+  EXPECT_EQ(pzSettings::GameWidth, 4);
+}
+
+// What is at config.ini at start-up and the game must not read or overwrite: defaults in memory, one line
+// on stderr at start-up, and setting changes stay in memory for the whole run.
+TEST_F(SettingsTest, ARefusedFileIsNeverOverwritten) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::string over(64 * 1024 + 1 - 18, ';');
+  const Case cases[] = {
+      {"over the size limit", [&] { WriteBytes("config.ini", "[Game]\r\nMoves=50\r\n" + over); }},
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("config.ini", 0644), 0); }},
+      {"a link to a device", [] { std::filesystem::create_symlink("/dev/null", "config.ini"); }},
+      {"a link loop", [] { std::filesystem::create_symlink("config.ini", "config.ini"); }},
+  };
+  const auto fingerprint = [] {
+    const auto status = std::filesystem::symlink_status("config.ini");
+    return std::to_string(static_cast<int>(status.type())) + ReadBytesIfFile("config.ini");
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("config.ini");
+    c.make();
+    const std::string before = fingerprint();
+    ::testing::internal::CaptureStderr();
+    pzSettings::Load();
+    const std::string atStart = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(atStart.begin(), atStart.end(), '\n'), 1) << atStart;
+    EXPECT_EQ(pzSettings::Moves, 35);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(pzSettings::SetSkips(7), 7);
+    EXPECT_FALSE(pzSettings::StoreValue("Game", "Moves", "40"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(pzSettings::Skips, 7);
+    EXPECT_EQ(fingerprint(), before);
+  }
+}
+
+TEST_F(SettingsTest, AFileAtTheSizeLimitIsRead) {
+  const std::string head = "[Game]\r\nMoves=50\r\n";
+  WriteBytes("config.ini", head + std::string(64 * 1024 - head.size(), ';'));
+  pzSettings::Load();
+  EXPECT_EQ(pzSettings::Moves, 50);
+}
+
+// The save path's choices as the settings meet them: links, permissions an unprivileged user meets.
+TEST_F(SettingsTest, SavesRespectLinksAndPermissions) {
+  // A dangling link: the file it names is made with the defaults, the link stays.
+  std::filesystem::create_symlink("real.ini", "config.ini");
+  pzSettings::Load();
+  EXPECT_TRUE(std::filesystem::is_symlink("config.ini"));
+  EXPECT_EQ(ReadBytes("real.ini"), kDefaults);
+  pzSettings::SetGameWidth(6);
+  EXPECT_TRUE(std::filesystem::is_symlink("config.ini"));
+  EXPECT_NE(ReadBytes("real.ini").find("Width=6\r\n"), std::string::npos);
+
+  // A read-only file: not replaced, one line on stderr, the value kept for the next save that can write.
+  platform::InjectDenial(platform::Denial::kWrite, "real.ini");
+  const std::string before = ReadBytes("real.ini");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(pzSettings::StoreValue("Game", "Skips", "5"));
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_EQ(ReadBytes("real.ini"), before);
+  platform::InjectDenial(platform::Denial::kWrite, "");
+
+  // A directory that forbids new files: the file itself is written.
+  platform::InjectDenial(platform::Denial::kNewFile, "real.ini");
+  EXPECT_TRUE(pzSettings::StoreValue("Game", "Moves", "40"));
+  platform::InjectDenial(platform::Denial::kNewFile, "");
+  pzSettings::Load();
+  EXPECT_EQ(pzSettings::Skips, 5);
+  EXPECT_EQ(pzSettings::Moves, 40);
+  EXPECT_EQ(pzSettings::GameWidth, 6);
 }
 
 }  // namespace
