@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class TLumoIni;
 
@@ -38,4 +39,8 @@ class pzSettings {
   static int SetGameHeight(int h);
   static int SetSeed(int s);
   static int SetSkips(int s);
+
+  // Saves one value: into the document (adding the section when missing) and into config.ini by the safe
+  // save, changing no other key of the file. True when it reached the file.
+  static bool StoreValue(const std::string& section, const std::string& key, const std::string& text);
 };
