@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "menu/best_scores.h"
 #include "menu/settings.h"
 #include "random/random.h"
 #include "textcolour/text.h"
@@ -103,6 +104,21 @@ int pzStandardGame::Render() {
     DrawCentredLine(kGameOver, _w / 2, _h / 2, _w);
     DrawCentredLine(Line(_Title, " Score of ", score), _w / 2, _h / 2 + 30, _w);
     DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 60, _w);
+    if (!_BestLine.empty()) DrawCentredLine(_BestLine, _w / 2, _h / 2 + 90, _w);
+  }
+  return 0;
+}
+
+int32_t pzStandardGame::GameOver() {
+  const bool ending = IsGameOver() == 0;
+  pzGame::GameOver();
+  if (!ending || _BestKey.empty()) return 0;
+  // The score is final here: a skip that ends the game costs nothing.
+  const int32_t score = _Score.empty() ? 0 : _Score[0];
+  if (pzBestScores::Record(_BestKey, score)) {
+    _BestLine = "New best score!";
+  } else {
+    _BestLine = Line("Best score: ", pzBestScores::Get(_BestKey).value_or(score));
   }
   return 0;
 }
@@ -136,6 +152,7 @@ std::shared_ptr<pzGame> MakeGame(GameMode mode) {
       game->Init("Standard game", 5, 5, 1, 0);
       game->SetSkipLimit(-1);
       game->SetTurnsLimit(35);
+      game->_BestKey = "Standard";
       return game;
     }
     case GameMode::Survival: {
@@ -143,6 +160,7 @@ std::shared_ptr<pzGame> MakeGame(GameMode mode) {
       game->Init("Survival game", 5, 5, 1, 0);
       game->SetSkipLimit(0);
       game->SetTurnsLimit(-1);
+      game->_BestKey = "Survival";
       return game;
     }
     case GameMode::Custom: {

@@ -187,7 +187,8 @@ TEST_F(GameRenderTest, SurvivalCountsPlacedPiecesAndShowsTheEndAtTheFirstSkip) {
             (std::vector<Text>{Black("Score: " + std::to_string(score), 10, 450), Black("Moves: 1", 10, 470),
                                Centred("Game Over!", 162, 250),
                                Centred("Survival game Score of " + std::to_string(score), 162, 280),
-                               Centred("Click to continue.", 162, 310)}));
+                               Centred("Click to continue.", 162, 310),
+                               Centred("New best score!", 162, 340)}));  // the first Survival game
   EXPECT_TRUE(TimeBars(commands).empty());
   EXPECT_EQ(Veils(commands).size(), 1u);  // the board and previews stay on screen
 }
