@@ -21,6 +21,7 @@
 
 #include "app/app.h"
 #include "app/state.h"
+#include "menu/best_scores.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
 #include "menu/settings.h"
@@ -75,6 +76,7 @@ bool Drew(const std::string& text) {
 void StartUp() {
   pzState::CurrentState.reset();
   pzSettings::Load();
+  pzBestScores::Load();
   const int height = pzSettings::Height;
   hl::Start(pzGame::GetWidthForHeight(height), height);
   app::RegisterResources();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/state.h"
+#include "menu/best_scores.h"
 #include "menu/menu_state.h"
 #include "menu/settings.h"
 #include "platform/font.h"
@@ -47,6 +48,7 @@ int Main() {
     return 1;
   }
   pzSettings::Load();
+  pzBestScores::Load();
   const int height = pzSettings::Height;
   if (Graphics(pzGame::GetWidthForHeight(height), height, 0, 60, 0) == 0) {
     std::fprintf(stderr, "tessaly: cannot open the game window: %s\n", GraphicsError().c_str());

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "menu/best_scores.h"
 #include "menu/settings.h"
 #include "random/random.h"
 #include "textcolour/text.h"
@@ -37,8 +38,28 @@ void DrawLine(const std::string& text, int32_t x, int32_t y) {
   DrawText(text, static_cast<float>(x), static_cast<float>(y));
 }
 
-void DrawCentredLine(const std::string& text, int32_t x, int32_t y) {
-  DrawTextCentred(text, static_cast<float>(x), static_cast<float>(y), 1, 0);
+// Room left on each side of a centred game-over line.
+constexpr int32_t kLineMargin = 10;
+
+// A game-over line centred on x, top at y. One wider than the window less the margins (a long title and
+// score, a small window) is drawn at the largest scale that fits, on the same centre and top, so that all
+// of it can be read.
+void DrawCentredLine(const std::string& text, int32_t x, int32_t y, int32_t windowWidth) {
+  const int32_t room = windowWidth - 2 * kLineMargin;
+  const int32_t width = TextWidth(text);
+  if (width <= room || room <= 0) {
+    DrawTextCentred(text, static_cast<float>(x), static_cast<float>(y), 1, 0);
+    return;
+  }
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  GetScale(scaleX, scaleY);
+  const float fit = static_cast<float>(room) / static_cast<float>(width);
+  SetScale(fit, fit);
+  // Drawn `room` pixels wide and centred as DrawTextCentred centres: on whole pixels, half the width
+  // truncated.
+  DrawText(text, static_cast<float>(x - room / 2), static_cast<float>(y));
+  SetScale(scaleX, scaleY);
 }
 
 // Twice the moves for two players, held inside the 32-bit range; negative stays negative (no limit).
@@ -80,9 +101,24 @@ int pzStandardGame::Render() {
 
   SetColor(0, 0, 100);
   if (IsGameOver() != 0) {
-    DrawCentredLine(kGameOver, _w / 2, _h / 2);
-    DrawCentredLine(Line(_Title, " Score of ", score), _w / 2, _h / 2 + 30);
-    DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 60);
+    DrawCentredLine(kGameOver, _w / 2, _h / 2, _w);
+    DrawCentredLine(Line(_Title, " Score of ", score), _w / 2, _h / 2 + 30, _w);
+    DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 60, _w);
+    if (!_BestLine.empty()) DrawCentredLine(_BestLine, _w / 2, _h / 2 + 90, _w);
+  }
+  return 0;
+}
+
+int32_t pzStandardGame::GameOver() {
+  const bool ending = IsGameOver() == 0;
+  pzGame::GameOver();
+  if (!ending || _BestKey.empty()) return 0;
+  // The score is final here: a skip that ends the game costs nothing.
+  const int32_t score = _Score.empty() ? 0 : _Score[0];
+  if (pzBestScores::Record(_BestKey, score)) {
+    _BestLine = "New best score!";
+  } else {
+    _BestLine = Line("Best score: ", pzBestScores::Get(_BestKey).value_or(score));
   }
   return 0;
 }
@@ -103,8 +139,8 @@ int pzHotseatGame::Render() {
   SetAlpha(1.0f);
   SetColor(0, 0, 100);
   if (IsGameOver() != 0) {
-    DrawCentredLine(kGameOver, _w / 2, _h / 2);
-    DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 30);
+    DrawCentredLine(kGameOver, _w / 2, _h / 2, _w);
+    DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 30, _w);
   }
   return 0;
 }
@@ -116,6 +152,7 @@ std::shared_ptr<pzGame> MakeGame(GameMode mode) {
       game->Init("Standard game", 5, 5, 1, 0);
       game->SetSkipLimit(-1);
       game->SetTurnsLimit(35);
+      game->_BestKey = "Standard";
       return game;
     }
     case GameMode::Survival: {
@@ -123,6 +160,7 @@ std::shared_ptr<pzGame> MakeGame(GameMode mode) {
       game->Init("Survival game", 5, 5, 1, 0);
       game->SetSkipLimit(0);
       game->SetTurnsLimit(-1);
+      game->_BestKey = "Survival";
       return game;
     }
     case GameMode::Custom: {

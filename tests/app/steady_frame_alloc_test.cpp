@@ -33,8 +33,9 @@ uint64_t AllocationsOverFrames(int frames) {
   return budget::CppAllocations() - before;
 }
 
-std::shared_ptr<pzState> Game(GameMode mode, bool over) {
+std::shared_ptr<pzState> Game(GameMode mode, bool over, int32_t score = 0) {
   std::shared_ptr<pzGame> game = MakeGame(mode);
+  game->_Score[0] = score;
   if (over) game->GameOver();
   return game;
 }
@@ -54,6 +55,8 @@ TEST(SteadyFrame, NoScreenAllocatesOnceShowing) {
       {"Custom game", [] { return Game(GameMode::Custom, false); }, 160, 150},
       {"Hotseat game", [] { return Game(GameMode::Hotseat, false); }, 160, 150},
       {"Standard game over", [] { return Game(GameMode::Standard, true); }, 160, 150},
+      {"Standard game over, the score line drawn smaller to fit",
+       [] { return Game(GameMode::Standard, true, -231); }, 160, 150},
       {"Hotseat game over", [] { return Game(GameMode::Hotseat, true); }, 160, 150},
   };
   for (const Case& c : cases) {

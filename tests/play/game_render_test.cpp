@@ -31,10 +31,11 @@ struct Text {
   float x, y;
   int r, g, b;
   float alpha;
+  float scale = 1.0f;
   friend bool operator==(const Text&, const Text&) = default;
   friend std::ostream& operator<<(std::ostream& out, const Text& t) {
     return out << "\"" << t.text << "\" at (" << t.x << ", " << t.y << ") colour (" << t.r << ", " << t.g
-               << ", " << t.b << ") alpha " << t.alpha;
+               << ", " << t.b << ") alpha " << t.alpha << " scale " << t.scale;
   }
 };
 
@@ -69,7 +70,7 @@ std::vector<Box> TimeBars(const std::vector<DrawCommand>& commands) {
 std::vector<Text> Texts(const std::vector<DrawCommand>& commands) {
   std::vector<Text> texts;
   for (const auto& c : commands) {
-    if (c.kind == DrawCommand::Kind::Text) texts.push_back({c.text, c.x, c.y, c.r, c.g, c.b, c.alpha});
+    if (c.kind == DrawCommand::Kind::Text) texts.push_back({c.text, c.x, c.y, c.r, c.g, c.b, c.alpha, c.w});
   }
   return texts;
 }
@@ -186,7 +187,8 @@ TEST_F(GameRenderTest, SurvivalCountsPlacedPiecesAndShowsTheEndAtTheFirstSkip) {
             (std::vector<Text>{Black("Score: " + std::to_string(score), 10, 450), Black("Moves: 1", 10, 470),
                                Centred("Game Over!", 162, 250),
                                Centred("Survival game Score of " + std::to_string(score), 162, 280),
-                               Centred("Click to continue.", 162, 310)}));
+                               Centred("Click to continue.", 162, 310),
+                               Centred("New best score!", 162, 340)}));  // the first Survival game
   EXPECT_TRUE(TimeBars(commands).empty());
   EXPECT_EQ(Veils(commands).size(), 1u);  // the board and previews stay on screen
 }
@@ -200,6 +202,52 @@ TEST_F(GameRenderTest, FinalLineShowsANegativeScore) {
   EXPECT_EQ(texts[1], Black("Moves: 0", 10, 470));
   EXPECT_EQ(texts[2], Black("Skips: 0", 162, 450));
   EXPECT_EQ(texts[4], Centred("Custom game Score of -14", 162, 280));
+}
+
+TEST_F(GameRenderTest, GameOverLineTooWideForTheWindowIsDrawnAtTheLargestScaleThatFits) {
+  struct Case {
+    int height;
+    GameMode mode;
+    int32_t score;
+    std::string line;
+    int y;
+    bool fits;
+  };
+  const Case cases[] = {
+      // At the default size the window less its margins is 305 pixels wide.
+      {500, GameMode::Standard, 5, "Standard game Score of 5", 280, true},         // 304 pixels
+      {500, GameMode::Survival, 95, "Survival game Score of 95", 280, true},       // 301
+      {500, GameMode::Standard, 95, "Standard game Score of 95", 280, false},      // 317
+      {500, GameMode::Standard, -231, "Standard game Score of -231", 280, false},  // 329: past the window
+      {400, GameMode::Standard, 0, "Standard game Score of 0", 230, false},
+      {400, GameMode::Survival, -7, "Click to continue.", 260, true},
+      {200, GameMode::Hotseat, 0, "Click to continue.", 130, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.line << " at height " << c.height);
+    StartHeadless(c.height);
+    const auto game = StartGame(c.mode);
+    game->_Score[0] = c.score;
+    game->GameOver();
+    const auto texts = Texts(DrawFrame());
+    const auto line =
+        std::find_if(texts.begin(), texts.end(), [&](const Text& t) { return t.text == c.line; });
+    ASSERT_NE(line, texts.end());
+    const int width = pzGame::GetWidthForHeight(c.height);
+    if (c.fits) {
+      EXPECT_EQ(*line, Centred(c.line, width / 2, c.y));  // exactly as ever
+      continue;
+    }
+    // Same top and colour; at most the window less 10 pixels a side, and no less; the same centre.
+    EXPECT_EQ(line->y, static_cast<float>(c.y));
+    EXPECT_EQ((std::vector<int>{line->r, line->g, line->b}), (std::vector<int>{0, 0, 100}));
+    const float drawn = static_cast<float>(TextWidth(c.line)) * line->scale;
+    EXPECT_LT(line->scale, 1.0f);
+    EXPECT_GE(line->x, 10.0f);
+    EXPECT_NEAR(drawn, static_cast<float>(width - 20), 0.01f);
+    EXPECT_LE(line->x + drawn, static_cast<float>(width - 10) + 0.01f);
+    EXPECT_NEAR(line->x + drawn / 2.0f, static_cast<float>(width) / 2.0f, 0.51f);
+  }
 }
 
 TEST_F(GameRenderTest, HotseatPanelHighlightsThePlayerToMove) {

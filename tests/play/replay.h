@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/state.h"
+#include "menu/best_scores.h"
 #include "menu/settings.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -78,6 +79,9 @@ inline void StartHeadless(int height = 500) {
   pzSettings::Moves = 35;
   pzSettings::Skips = 3;
   pzSettings::Seed = 0;
+  // No settings document and no best scores: nothing a game does reaches a file unless the test loads one.
+  pzSettings::ini.reset();
+  pzBestScores::Load();
   pzState::CurrentState.reset();
   platform::headless::Start(pzGame::GetWidthForHeight(height), height);
 }

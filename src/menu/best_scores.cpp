@@ -1,0 +1,75 @@
+// The best scores: read once from the settings document, raised only by a better game, saved one key at a
+// time through the settings' own save.
+#include "menu/best_scores.h"
+
+#include <charconv>
+#include <map>
+#include <memory>
+#include <system_error>
+
+#include "ini/ini.h"
+#include "menu/settings.h"
+
+namespace {
+
+// The kept scores as read at start-up and as set since: what the game-over screen shows, even when a save
+// could not reach the file.
+std::map<std::string, int32_t>& Kept() {
+  static std::map<std::string, int32_t> kept;
+  return kept;
+}
+
+// The score kept under key in config.ini as it is now. Another copy of the game may have raised it since
+// start-up; comparing with the file as well keeps this one from lowering it.
+std::optional<int32_t> ScoreInFile(const std::string& key) {
+  if (!pzSettings::ini) return std::nullopt;
+  const auto file = TLumoIni::Create(pzSettings::ini->Filename);
+  file->Load();
+  return pzBestScores::ParseScore(file->GetSectionValue(pzBestScores::kSection, key));
+}
+
+}  // namespace
+
+int pzBestScores::Load() {
+  Kept().clear();
+  if (!pzSettings::ini) return 0;
+  const auto section = pzSettings::ini->GetSection(kSection);
+  if (!section) return 0;
+  for (const auto& [key, text] : section->Values) {
+    if (const auto score = ParseScore(text)) Kept()[key] = *score;
+  }
+  return 0;
+}
+
+std::optional<int32_t> pzBestScores::Get(const std::string& key) {
+  const auto found = Kept().find(key);
+  if (found == Kept().end()) return std::nullopt;
+  return found->second;
+}
+
+bool pzBestScores::Record(const std::string& key, int32_t score) {
+  std::optional<int32_t> best = Get(key);
+  if (const auto inFile = ScoreInFile(key); inFile && (!best || *inFile > *best)) best = inFile;
+  if (best && score <= *best) {
+    Kept()[key] = *best;
+    return false;
+  }
+  Kept()[key] = score;
+  // Without a settings document (nothing was loaded) there is no file to keep it in.
+  if (pzSettings::ini) pzSettings::StoreValue(kSection, key, std::to_string(score));
+  return true;
+}
+
+std::optional<int32_t> pzBestScores::ParseScore(const std::string& text) {
+  const char* first = text.data();
+  const char* const last = text.data() + text.size();
+  // from_chars takes a leading "-" but not a "+"; a "+" must still be followed by a digit.
+  if (first != last && *first == '+') {
+    ++first;
+    if (first == last || *first < '0' || *first > '9') return std::nullopt;
+  }
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return value;
+}
