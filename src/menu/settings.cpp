@@ -189,11 +189,3 @@ int pzSettings::SetSkips(int s) {
   StoreValue(kGame, "Skips", std::to_string(Skips));
   return Skips;
 }
-
-bool pzSettings::StoreValue(const std::string& section, const std::string& key, const std::string& text) {
-  if (!ini) return false;
-  if (!ini->GetSection(section)) ini->AddSection(section);
-  ini->SetSectionValue(section, key, text);
-  ini->Save(1);
-  return !ini->LastSaveFailed;
-}
