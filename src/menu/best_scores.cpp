@@ -22,8 +22,10 @@ std::map<std::string, int32_t>& Kept() {
 // The score kept under key in config.ini as it is now. Another copy of the game may have raised it since
 // start-up; comparing with the file as well keeps this one from lowering it.
 std::optional<int32_t> ScoreInFile(const std::string& key) {
-  if (!pzSettings::ini) return std::nullopt;
+  // A file refused at start-up (too large, unreadable, not a regular file) is not read again here.
+  if (!pzSettings::ini || pzSettings::ini->LastLoadRefused) return std::nullopt;
   const auto file = TLumoIni::Create(pzSettings::ini->Filename);
+  file->MaxFileBytes = pzSettings::ini->MaxFileBytes;
   file->Load();
   return pzBestScores::ParseScore(file->GetSectionValue(pzBestScores::kSection, key));
 }

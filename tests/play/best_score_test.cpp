@@ -164,4 +164,15 @@ TEST_F(BestScoreTest, BestRaisedMeanwhileByAnotherCopyOfTheGameIsNotLowered) {
   EXPECT_EQ(File(), raised);
 }
 
+TEST_F(BestScoreTest, AFileRefusedAtStartUpIsNeitherReadNorWrittenAtGameOver) {
+  // Over the settings' size limit, so refused at start-up: a best score in it was never the game's.
+  std::string file = std::string(kDefaults) + "[Scores]\r\nStandard=500\r\n\r\n";
+  file += std::string(100 * 1024, ';') + "\r\n";
+  ::testing::internal::CaptureStderr();
+  StartUp(file);
+  EXPECT_EQ(Play(GameMode::Standard).bestLine, "New best score!");
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(File(), file);
+}
+
 }  // namespace
