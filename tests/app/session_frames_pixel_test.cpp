@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iomanip>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -312,7 +313,7 @@ void PlayInNewWindow(bool shortcuts, const Session::Shown& shown) {
   platform::ResetForTesting();
 }
 
-// The pixels where `now` differs from `before`.
+// A pixel of a frame that differs from the frame before: where it is and its colour.
 struct Change {
   uint32_t at;
   uint32_t rgb;
@@ -324,6 +325,7 @@ TEST(SessionFrames, EveryFrameDrawnWithTheShortcutsIsTheFrameDrawnWhole) {
   std::vector<std::vector<Change>> whole;
   Frame last(size_t{kWidth} * kHeight, 0);
   PlayInNewWindow(false, [&](const Frame& frame, int number, const std::string& stage) {
+    if (::testing::Test::HasFailure()) return;
     ASSERT_EQ(frame.size(), last.size()) << "frame " << number << " (" << stage << ") could not be read";
     std::vector<Change>& changes = whole.emplace_back();
     for (size_t i = 0; i < frame.size(); ++i) {
@@ -337,7 +339,8 @@ TEST(SessionFrames, EveryFrameDrawnWithTheShortcutsIsTheFrameDrawnWhole) {
   size_t compared = 0;
   bool differed = false;
   PlayInNewWindow(true, [&](const Frame& frame, int number, const std::string& stage) {
-    if (differed) return;  // everything after the first difference may differ as a consequence
+    // Everything after the first difference may differ as a consequence.
+    if (differed || ::testing::Test::HasFailure()) return;
     ASSERT_LT(compared, whole.size()) << "the session showed more frames with the shortcuts";
     for (const Change& c : whole[compared]) expected[c.at] = c.rgb;
     ++compared;
@@ -349,8 +352,8 @@ TEST(SessionFrames, EveryFrameDrawnWithTheShortcutsIsTheFrameDrawnWhole) {
     const auto count = std::inner_product(frame.begin(), frame.end(), expected.begin(), 0, std::plus<>(),
                                           std::not_equal_to<>());
     ADD_FAILURE() << "frame " << number << " (" << stage << "): pixel (" << at % kWidth << ", " << at / kWidth
-                  << ") is #" << std::hex << *got << ", drawn whole #" << *want << std::dec << "; " << count
-                  << " pixels differ";
+                  << ") is #" << std::hex << std::setfill('0') << std::setw(6) << *got << ", drawn whole #"
+                  << std::setw(6) << *want << std::dec << "; " << count << " pixels differ";
   });
   if (!differed) {
     EXPECT_EQ(compared, whole.size()) << "the session showed fewer frames with the shortcuts";
