@@ -1,8 +1,11 @@
 # Settings survive faults: the game is killed (SIGKILL) at random moments around saving a settings change,
 # many times, and config.ini is always the old file or the new one, never a mix; a save on a full file
-# system leaves the old file whole and the game running.
+# system leaves the old file whole and the game running. A good share of the kills must land while a save
+# is in progress, or the test would prove little.
 source "$(dirname "$0")/lib.sh"
 KILLS=${E2E_KILLS:-30}
+# The share of kills, in percent, that must land between the start of a save and the new file's swap.
+LANDED_PERCENT=${E2E_LANDED_PERCENT:-25}
 
 # Starts Xvfb on a free display number and waits until it answers. With -noreset: by default Xvfb resets
 # itself whenever its last client disconnects (the readiness probe, or a game this test killed), and a
@@ -68,11 +71,17 @@ fade_of() { sed -n 's/^FadeDuration=\([0-9]*\).*/\1/p' "$1"; }
 start_display 1280x1024x24
 run="${E2E_DIR}/run"
 ini="${run}/config.ini"
+# A save writes a temporary file beside config.ini and renames it over the file: every entry whose name
+# starts with "config.ini." is taken for a save's temporary, whatever follows.
+tmp_glob='config.ini.*'
+# Prints the save temporaries in directory $1, one per line.
+temporaries() { compgen -G "$1/${tmp_glob}" || true; }
 e2e_launch "${run}"
 wait_drawn
 [[ -f "${ini}" ]] || fail "no config.ini after the first start"
 
-old_count=0; new_count=0; mid_save=0
+old_count=0; new_count=0
+armed=0; landed=0; landed_armed=0; landed_empty=0; landed_partial=0; landed_whole=0
 for k in $(seq 1 "${KILLS}"); do
   cp "${ini}" "${E2E_DIR}/old.ini"
   fade=$(fade_of "${ini}")
@@ -83,12 +92,14 @@ for k in $(seq 1 "${KILLS}"); do
 
   quick_click 4                  # Settings
   sleep 0.05
-  # The killer is armed before the click, since a save takes only milliseconds. Half of the time it
+  # The killer is armed before the click, since a save takes only milliseconds. Two times in three it
   # strikes once the save's temporary file appears, at once or after a short spin (inside the writing and
   # flushing); otherwise after a random 0 to 60 ms from the click: before, during or after the save.
-  if (( RANDOM % 2 == 0 )); then
+  watched=0
+  if (( RANDOM % 3 != 0 )); then
+    watched=1; (( ++armed ))
     spin=$((RANDOM % 3 == 0 ? 0 : RANDOM % 400))
-    ( for ((i = 0; i < 300000; ++i)); do [[ -e "${ini}.tmp" ]] && break; done
+    ( for ((i = 0; i < 300000; ++i)); do compgen -G "${run}/${tmp_glob}" >/dev/null && break; done
       for ((i = 0; i < spin; ++i)); do :; done
       kill -9 "${E2E_PID}" ) &
   else
@@ -100,9 +111,23 @@ for k in $(seq 1 "${KILLS}"); do
   wait "${killer}" 2>/dev/null || true
   wait "${E2E_PID}" 2>/dev/null || true
   E2E_PID=""
-  # A temporary file left behind means the game died between starting the save and swapping the new
-  # file in.
-  [[ -e "${ini}.tmp" ]] && (( ++mid_save ))
+  # A temporary left behind means the kill landed while a save was in progress: after it made the
+  # temporary and before it swapped the new file in. Its size tells how far the save had got. It is
+  # removed, so that only the next save's temporary can set the next watcher off.
+  mapfile -t left < <(temporaries "${run}")
+  if (( ${#left[@]} > 0 )); then
+    (( ++landed ))
+    landed_armed=$((landed_armed + watched))
+    size=$(stat -c %s "${left[0]}")
+    if (( size == 0 )); then
+      (( ++landed_empty ))
+    elif (( size < $(stat -c %s "${E2E_DIR}/new.ini") )); then
+      (( ++landed_partial ))
+    else
+      (( ++landed_whole ))
+    fi
+    rm -f -- "${left[@]}"
+  fi
 
   if cmp -s "${ini}" "${E2E_DIR}/old.ini"; then
     (( ++old_count ))
@@ -118,8 +143,12 @@ for k in $(seq 1 "${KILLS}"); do
   e2e_launch "${run}"
   wait_drawn
 done
-echo "kills survived: ${KILLS} (old file ${old_count}, new file ${new_count}; ${mid_save} during a save)"
+echo "kills survived: ${KILLS} (old file ${old_count}, new file ${new_count}); ${landed} landed during a save" \
+  "(its temporary empty ${landed_empty}, partly written ${landed_partial}, whole ${landed_whole});" \
+  "${landed_armed} of the ${armed} armed on the temporary landed"
 (( old_count + new_count == KILLS )) || fail "not every kill was checked"
+(( landed * 100 >= KILLS * LANDED_PERCENT )) ||
+  fail "only ${landed} of ${KILLS} kills landed while a save was in progress (at least ${LANDED_PERCENT}% must)"
 e2e_close
 e2e_wait_exit
 [[ "${E2E_STATUS}" == 0 ]] || fail "exit status ${E2E_STATUS} after closing the window"
@@ -143,7 +172,7 @@ quick_click 4; sleep 0.05
 quick_click 1; sleep 0.3      # Fade time up: the save cannot be written
 e2e_running || fail "a save on a full file system ended the game"
 cmp -s "${full}/config.ini" "${E2E_DIR}/before_full.ini" || fail "a save on a full file system changed config.ini"
-[[ ! -e "${full}/config.ini.tmp" ]] || fail "a failed save left its temporary file behind"
+[[ -z "$(temporaries "${full}")" ]] || fail "a failed save left its temporary file behind"
 
 # Space again: the next change is saved whole, with the value the menu shows (two steps up).
 rm -f "${full}/filler"

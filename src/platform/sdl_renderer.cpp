@@ -861,7 +861,7 @@ void SdlRenderer::PresentCopy() {
 
 void SdlRenderer::Present() {
   Resolve();
-  if (keep_ == Keep::kCopy && swapped_) {
+  if (keep_ == Keep::kCopy && swapped_ && shortcuts_) {
     PresentCopy();
     bufferValid_ = true;
     return;

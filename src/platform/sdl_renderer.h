@@ -59,8 +59,13 @@ class SdlRenderer final : public Renderer {
   void Flush();
   SDL_Renderer* Handle() const { return renderer_.get(); }
 
-  // Off: every frame is drawn whole, cell by cell, as if nothing were kept (to compare pixels in tests).
+  // Off: every frame is drawn whole, cell by cell, and shown by a buffer swap, as if nothing were kept (to
+  // compare pixels in tests).
   void SetShortcutsForTesting(bool on) { shortcuts_ = on; }
+  // How frames reach the window: "pbuffer", "copy" (the back buffer kept) or "swap" (nothing kept).
+  const char* PresentPathForTesting() const {
+    return keep_ == Keep::kPbuffer ? "pbuffer" : keep_ == Keep::kCopy ? "copy" : "swap";
+  }
 
  private:
   // How the back buffer fares when a frame is shown.

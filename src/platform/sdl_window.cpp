@@ -276,6 +276,11 @@ void SetRenderShortcutsForTesting(bool on) {
   }
 }
 
+std::string PresentPathForTesting() {
+  SdlRenderer* const renderer = openWindow != nullptr ? openWindow->OpenRenderer() : nullptr;
+  return renderer != nullptr ? renderer->PresentPathForTesting() : "";
+}
+
 Pixel ReadPixelForTesting(int x, int y) {
   const auto pixels = ReadPixelsForTesting(ClipRect{x, y, 1, 1});
   return pixels.empty() ? Pixel{} : pixels.front();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -30,8 +31,12 @@ std::vector<Pixel> ReadPixelsForTesting(const ClipRect& area);
 // One pixel of the frame being drawn; black when nothing can be read.
 Pixel ReadPixelForTesting(int x, int y);
 
-// With false, the open SDL window draws every frame whole and every primitive in place, keeping nothing
-// from the frame before (to compare pixels with what the shortcuts draw). No effect without a window.
+// With false, the open SDL window draws every frame whole and every primitive in place and shows it by a
+// buffer swap, keeping nothing from the frame before (to compare pixels with what the shortcuts draw). No
+// effect without a window.
 void SetRenderShortcutsForTesting(bool on);
+// How the open SDL window shows frames: "pbuffer" (offscreen), "copy" (copied from a kept back buffer, on
+// X11) or "swap"; empty without a window.
+std::string PresentPathForTesting();
 
 }  // namespace platform
