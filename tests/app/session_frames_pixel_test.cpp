@@ -25,6 +25,7 @@
 
 #include "app/app.h"
 #include "app/state.h"
+#include "menu/best_scores.h"
 #include "menu/menu_state.h"
 #include "menu/settings.h"
 #include "platform/headless.h"
@@ -300,6 +301,7 @@ void PlayInNewWindow(bool shortcuts, const Session::Shown& shown) {
   app::RegisterResources();
   AppTitle("Tessaly");
   pzSettings::Load();
+  pzBestScores::Load();  // each run starts with none kept, as a first start does
   ASSERT_EQ(pzSettings::Height, kHeight);
   ASSERT_EQ(Graphics(pzGame::GetWidthForHeight(kHeight), kHeight), 1) << GraphicsError();
   const std::string driver = SDL_GetCurrentVideoDriver();
