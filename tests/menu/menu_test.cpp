@@ -248,6 +248,108 @@ TEST(MenuEvents, AMenuEnabledDuringAPressDoesNotGetThatPress) {
   owner->second->Disable();
 }
 
+TEST(MenuKeys, UpAndDownMoveTheHighlightOverRowsWithTextAndWrap) {
+  struct Case {
+    const char* what;
+    int pointerRow;  // a row the pointer is moved over first, -1 for none
+    std::vector<int> keys;
+    int highlighted;
+  };
+  const int down = KEY_DOWN;
+  const int up = KEY_UP;
+  const std::vector<Case> cases = {
+      {"first Down: the first row", -1, {down}, 0},
+      {"first Up: the last row", -1, {up}, 3},
+      {"Down passes over the empty row", -1, {down, down, down}, 3},
+      {"Down wraps from the last row", -1, {down, down, down, down}, 0},
+      {"Up wraps from the first row", -1, {down, up}, 3},
+      {"Up passes over the empty row", -1, {up, up}, 1},
+      {"from the pointer's row", 1, {down}, 3},
+      {"from the empty row under the pointer, down", 2, {down}, 3},
+      {"from the empty row under the pointer, up", 2, {up}, 1},
+      {"other keys leave it", 1, {KEY_ESCAPE, KEY_BACKSPACE, 'x'}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWithFixedFont();
+    const auto owner = std::make_shared<Owner>();
+    const Menu& menu = owner->first;
+    menu->Initialise(&RecordPress, owner);
+    if (c.pointerRow >= 0) headless::MoveMouse(40, 60 + 40 * c.pointerRow);
+    for (const int key : c.keys) headless::PressKey(key);
+    PollSystem();
+    EXPECT_EQ(menu->_HoverItem, c.highlighted);
+    EXPECT_TRUE(owner->presses.empty());
+    menu->Disable();
+  }
+}
+
+TEST(MenuKeys, ThePointerTakesTheHighlightBackAndKeysReachOnlyAnEnabledMenu) {
+  StartWithFixedFont();
+  const auto owner = std::make_shared<Owner>();
+  const Menu& menu = owner->first;
+  menu->Initialise(&RecordPress, owner);
+  headless::PressKey(KEY_DOWN);
+  headless::PressKey(KEY_DOWN);
+  PollSystem();
+  EXPECT_EQ(menu->_HoverItem, 1);
+  headless::MoveMouse(40, 180);
+  PollSystem();
+  EXPECT_EQ(menu->_HoverItem, 3);
+  headless::MoveMouse(5, 5);
+  PollSystem();
+  EXPECT_EQ(menu->_HoverItem, -1);
+
+  menu->Disable();
+  headless::PressKey(KEY_DOWN);
+  headless::PressKey(KEY_RETURN);
+  PollSystem();
+  EXPECT_EQ(menu->_HoverItem, -1);
+  EXPECT_TRUE(owner->presses.empty());
+}
+
+TEST(MenuKeys, ReturnSpaceAndTheSideArrowsPressTheHighlightedRow) {
+  StartWithFixedFont();
+  const auto owner = std::make_shared<Owner>();
+  owner->first->Initialise(&RecordPress, owner);
+  const pzMenu* menu = owner->first.get();
+
+  headless::PressKey(KEY_RETURN);  // nothing highlighted: nothing pressed
+  headless::PressKey(KEY_RIGHT);
+  headless::PressKey(KEY_DOWN);
+  headless::PressKey(KEY_RETURN);
+  headless::PressKey(KEY_SPACE);
+  headless::PressKey(KEY_UP);
+  headless::PressKey(KEY_RIGHT);
+  headless::PressKey(KEY_LEFT);
+  headless::MoveMouse(40, 140);  // the empty row, highlighted by the pointer, is pressed like a click would
+  headless::PressKey(KEY_SPACE);
+  PollSystem();
+
+  EXPECT_EQ(owner->presses, (std::vector<Press>{{0, "Play", MOUSE_LEFT, menu},
+                                                {0, "Play", MOUSE_LEFT, menu},
+                                                {3, "Go", MENU_KEY_RIGHT, menu},
+                                                {3, "Go", MENU_KEY_LEFT, menu},
+                                                {2, "", MOUSE_LEFT, menu}}));
+  owner->first->Disable();
+}
+
+TEST(MenuKeys, AMenuEnabledDuringAKeyPressDoesNotGetThatPress) {
+  StartWithFixedFont();
+  const auto owner = std::make_shared<Owner>();
+  owner->reaction = Reaction::SwitchToOther;
+  owner->first->Initialise(&RecordPress, owner);
+  owner->second->SetCallback(&RecordPress);
+  owner->second->SetContext(owner);
+  owner->second->_HoverItem = 0;
+  headless::PressKey(KEY_DOWN);
+  headless::PressKey(KEY_RETURN);
+  PollSystem();
+  EXPECT_EQ(owner->presses, (std::vector<Press>{{0, "Play", MOUSE_LEFT, owner->first.get()}}));
+  EXPECT_EQ(owner->second->IsEnabled(), 1);
+  owner->second->Disable();
+}
+
 TEST(MenuLifetime, TheRegistrationKeepsAnEnabledMenuAlive) {
   StartWithFixedFont();
   auto menu = MakeMenu();
