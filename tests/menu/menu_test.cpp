@@ -227,25 +227,36 @@ TEST(MenuEvents, EnablingTwiceDeliversOnce) {
 }
 
 TEST(MenuEvents, AMenuEnabledDuringAPressDoesNotGetThatPress) {
-  // The press that switches menus must not also press the row of the new menu under the pointer.
-  StartWithFixedFont();
-  const auto owner = std::make_shared<Owner>();
-  owner->reaction = Reaction::SwitchToOther;
-  owner->first->Initialise(&RecordPress, owner);
-  owner->second->SetCallback(&RecordPress);
-  owner->second->SetContext(owner);
-  headless::PressMouse(MOUSE_LEFT, 35, 95);
-  PollSystem();
-  ASSERT_EQ(owner->presses, (std::vector<Press>{{1, "Settings", 1, owner->first.get()}}));
-  EXPECT_EQ(owner->first->IsEnabled(), 0);
-  EXPECT_EQ(owner->second->IsEnabled(), 1);
+  // The press that switches menus must not also press the row of the new menu under the pointer, nor a
+  // key press the row highlighted there.
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Return" : "left click");
+    StartWithFixedFont();
+    const auto owner = std::make_shared<Owner>();
+    owner->reaction = Reaction::SwitchToOther;
+    owner->first->Initialise(&RecordPress, owner);
+    owner->second->SetCallback(&RecordPress);
+    owner->second->SetContext(owner);
+    owner->second->_HoverItem = 1;
+    if (byKey) {
+      headless::PressKey(KEY_DOWN);
+      headless::PressKey(KEY_DOWN);
+      headless::PressKey(KEY_RETURN);
+    } else {
+      headless::PressMouse(MOUSE_LEFT, 35, 95);
+    }
+    PollSystem();
+    ASSERT_EQ(owner->presses, (std::vector<Press>{{1, "Settings", 1, owner->first.get()}}));
+    EXPECT_EQ(owner->first->IsEnabled(), 0);
+    EXPECT_EQ(owner->second->IsEnabled(), 1);
 
-  owner->reaction = Reaction::Record;
-  headless::PressMouse(MOUSE_LEFT, 35, 55);
-  PollSystem();
-  EXPECT_EQ(owner->presses.back(), (Press{0, "Play", 1, owner->second.get()}));
-  EXPECT_EQ(owner->presses.size(), 2u);
-  owner->second->Disable();
+    owner->reaction = Reaction::Record;
+    headless::PressMouse(MOUSE_LEFT, 35, 55);
+    PollSystem();
+    EXPECT_EQ(owner->presses.back(), (Press{0, "Play", 1, owner->second.get()}));
+    EXPECT_EQ(owner->presses.size(), 2u);
+    owner->second->Disable();
+  }
 }
 
 TEST(MenuKeys, UpAndDownMoveTheHighlightOverRowsWithTextAndWrap) {
@@ -332,22 +343,6 @@ TEST(MenuKeys, ReturnSpaceAndTheSideArrowsPressTheHighlightedRow) {
                                                 {3, "Go", MENU_KEY_LEFT, menu},
                                                 {2, "", MOUSE_LEFT, menu}}));
   owner->first->Disable();
-}
-
-TEST(MenuKeys, AMenuEnabledDuringAKeyPressDoesNotGetThatPress) {
-  StartWithFixedFont();
-  const auto owner = std::make_shared<Owner>();
-  owner->reaction = Reaction::SwitchToOther;
-  owner->first->Initialise(&RecordPress, owner);
-  owner->second->SetCallback(&RecordPress);
-  owner->second->SetContext(owner);
-  owner->second->_HoverItem = 0;
-  headless::PressKey(KEY_DOWN);
-  headless::PressKey(KEY_RETURN);
-  PollSystem();
-  EXPECT_EQ(owner->presses, (std::vector<Press>{{0, "Play", MOUSE_LEFT, owner->first.get()}}));
-  EXPECT_EQ(owner->second->IsEnabled(), 1);
-  owner->second->Disable();
 }
 
 TEST(MenuLifetime, TheRegistrationKeepsAnEnabledMenuAlive) {
