@@ -119,8 +119,11 @@ int pzMenu::GetMouseIndex(int x, int y) const {
 }
 
 int pzMenu::TestInput(int /*eventId*/, int button, int x, int y) {
-  const int index = GetMouseIndex(x, y);
-  if (index < 0 || _Callback == nullptr) return 0;
+  return PressRow(GetMouseIndex(x, y), button);
+}
+
+int pzMenu::PressRow(int index, int button) {
+  if (index < 0 || static_cast<size_t>(index) >= _Items.size() || _Callback == nullptr) return 0;
   const std::shared_ptr<void> context = _context.lock();
   // An owner that has gone cannot be told about the press; its callback would get no context to act on.
   if (hasContext_ && !context) return 0;
@@ -136,6 +139,47 @@ int pzMenu::MouseMove(int x, int y) {
   return 0;
 }
 
+int pzMenu::KeyDown(int key) {
+  switch (key) {
+    case KEY_DOWN:
+      StepHighlight(1);
+      break;
+    case KEY_UP:
+      StepHighlight(-1);
+      break;
+    case KEY_RETURN:
+    case KEY_SPACE:
+      PressRow(_HoverItem, MOUSE_LEFT);
+      break;
+    case KEY_RIGHT:
+      PressRow(_HoverItem, MENU_KEY_RIGHT);
+      break;
+    case KEY_LEFT:
+      PressRow(_HoverItem, MENU_KEY_LEFT);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void pzMenu::StepHighlight(int step) {
+  const auto count = static_cast<int>(_Items.size());
+  int index = _HoverItem;
+  // An empty row is a gap between groups of rows, nothing to press: the highlight passes over it.
+  for (int tried = 0; tried < count; ++tried) {
+    if (index < 0 || index >= count) {
+      index = step > 0 ? 0 : count - 1;
+    } else {
+      index = (index + step + count) % count;
+    }
+    if (!_Items[static_cast<size_t>(index)]->GetText().empty()) {
+      _HoverItem = index;
+      return;
+    }
+  }
+}
+
 std::shared_ptr<TEvent> pzMenu::InputHook(int /*hookId*/, std::shared_ptr<TEvent> data,
                                           const std::shared_ptr<void>& context) {
   if (!data || !context) return data;
@@ -147,6 +191,9 @@ std::shared_ptr<TEvent> pzMenu::InputHook(int /*hookId*/, std::shared_ptr<TEvent
       break;
     case EVENT_MOUSEMOVE:
       menu->MouseMove(data->x, data->y);
+      break;
+    case EVENT_KEYDOWN:
+      menu->KeyDown(data->data);
       break;
     default:
       break;

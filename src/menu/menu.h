@@ -13,10 +13,15 @@ class pzMenuItem;
 using Menu = std::shared_ptr<pzMenu>;
 using MenuItem = std::shared_ptr<pzMenuItem>;
 
-// Called when a mouse button (1 left, 2 right, 3 other) is pressed over a row; the result is ignored.
-// context is the menu's context, held alive for the duration of the call.
+// Called when a mouse button (1 left, 2 right, 3 other) is pressed over a row, or a key on the highlighted
+// row (Return and Space as the left button; the Right and Left arrows as MENU_KEY_RIGHT and MENU_KEY_LEFT);
+// the result is ignored. context is the menu's context, held alive for the duration of the call.
 using MenuCallback = int (*)(int index, const std::string& text, int button,
                              const std::shared_ptr<pzMenu>& menu, const std::shared_ptr<void>& context);
+
+// What the callback gets as the button for the Right and Left arrow keys on a highlighted row.
+inline constexpr int MENU_KEY_RIGHT = 4;
+inline constexpr int MENU_KEY_LEFT = 5;
 
 class pzMenuItem final {
  public:
@@ -41,7 +46,8 @@ class pzMenu final : public std::enable_shared_from_this<pzMenu> {
   // strong reference back would keep both alive for ever.
   std::weak_ptr<void> _context;
   MenuCallback _Callback = nullptr;
-  // Row under the pointer as of the last mouse move that reached the menu; -1 for none.
+  // The highlighted row: the one under the pointer as of the last mouse move that reached the menu, or
+  // the one the Up and Down keys moved to since; -1 for none.
   int _HoverItem = -1;
   // Pixels added to the font height to make one row.
   int _Spacing = 20;
@@ -66,7 +72,12 @@ class pzMenu final : public std::enable_shared_from_this<pzMenu> {
   int TestInput(int eventId, int button, int x, int y);
   // Sets the hovered row to the one under (x, y). Returns 0.
   int MouseMove(int x, int y);
-  // The function registered on EmitEventHook: mouse presses and moves reach the menu given as context.
+  // A key pressed while the menu is enabled: Up and Down move the highlight over the rows that have text,
+  // wrapping around (from none, Down goes to the first and Up to the last); Return, Space and the Right and
+  // Left arrows press the highlighted row. Returns 0.
+  int KeyDown(int key);
+  // The function registered on EmitEventHook: mouse presses and moves and key presses reach the menu given
+  // as context.
   static std::shared_ptr<TEvent> InputHook(int hookId, std::shared_ptr<TEvent> data,
                                            const std::shared_ptr<void>& context);
   int SetCallback(MenuCallback callback);
@@ -80,6 +91,10 @@ class pzMenu final : public std::enable_shared_from_this<pzMenu> {
   std::string GetText(int index) const;
 
  private:
+  // Calls the callback for a press of button on row index. Returns 0.
+  int PressRow(int index, int button);
+  // Moves the highlight to the next row with text in direction step (1 down, -1 up).
+  void StepHighlight(int step);
   // Height of one row: the font height times the vertical scale, plus the spacing, truncated.
   int RowHeight() const;
   // Whether a context was given, so that one that has since gone can be told from none.

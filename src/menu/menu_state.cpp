@@ -159,8 +159,10 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
         _Menu->Enable();
       }
       return 0;
-    } else if (button == MOUSE_LEFT || button == MOUSE_RIGHT) {
-      StepSetting(index, button == MOUSE_LEFT ? 1 : -1);
+    } else if (button == MOUSE_LEFT || button == MENU_KEY_RIGHT) {
+      StepSetting(index, 1);
+    } else if (button == MOUSE_RIGHT || button == MENU_KEY_LEFT) {
+      StepSetting(index, -1);
     }
     if (index >= kGlass && index <= kSeed) _Settings->ChangeItem(index, SettingsLabel(index));
   }

@@ -127,9 +127,17 @@ void Click(int button, int x, int y) {
 }
 
 void PressKey(int key) {
-  Events().Push(Event(EVENT_KEYDOWN, key, 0, 0));
-  Events().Push(Event(EVENT_KEYUP, key, 0, 0));
+  KeyDown(key);
+  KeyUp(key);
 }
+
+void KeyDown(int key, bool repeat) {
+  TEvent event = Event(EVENT_KEYDOWN, key, 0, 0);
+  event.repeat = repeat;
+  Events().Push(event);
+}
+
+void KeyUp(int key) { Events().Push(Event(EVENT_KEYUP, key, 0, 0)); }
 
 void RequestClose() { Events().Push(Event(EVENT_APPTERMINATE, 0, 0, 0)); }
 void AdvanceMs(int64_t ms) { Time().Advance(ms * 1'000'000); }

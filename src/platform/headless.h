@@ -87,7 +87,11 @@ void PressMouse(int button, int x, int y);
 void ReleaseMouse(int button, int x, int y);
 // Press and release at (x, y), after moving there.
 void Click(int button, int x, int y);
+// Press and release of a key.
 void PressKey(int key);
+// A key going down, or (repeat) one auto-repeat of a key held down; and a key coming up.
+void KeyDown(int key, bool repeat = false);
+void KeyUp(int key);
 void RequestClose();
 void AdvanceMs(int64_t ms);
 // Whether EndProgram() was called since Start().

@@ -322,6 +322,9 @@ void PollSystem() {
   }
   platform::EventSource& events = s.system->GetEvents();
   while (auto event = events.Next()) {
+    // A held key repeats as a new press only when it is an arrow (moving a cursor along); any other key's
+    // auto-repeat reaches neither the counts nor the hooks.
+    if (event->id == EVENT_KEYDOWN && event->repeat && !IsArrowKey(event->data)) continue;
     platform::RecordInput(*event);
     RunHooks(EmitEventHook, std::make_shared<TEvent>(*event));
     if (!s.open) break;

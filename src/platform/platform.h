@@ -54,6 +54,8 @@ struct TEvent {
   int32_t x = 0;
   int32_t y = 0;
   std::shared_ptr<void> extra;
+  // A key-down that is the system's auto-repeat of a held key. Only the arrow keys' repeats are delivered.
+  bool repeat = false;
 };
 
 // Event ids.
@@ -69,8 +71,20 @@ inline constexpr int32_t EVENT_MOUSEWHEEL = 0x404;
 inline constexpr int MOUSE_LEFT = 1;
 inline constexpr int MOUSE_RIGHT = 2;
 inline constexpr int MOUSE_OTHER = 3;
-// Key code of Escape.
+// Key codes as key events and KeyHit number them: a character's own code where it has one.
+inline constexpr int KEY_BACKSPACE = 8;
+inline constexpr int KEY_RETURN = 13;
 inline constexpr int KEY_ESCAPE = 27;
+inline constexpr int KEY_SPACE = 32;
+inline constexpr int KEY_DELETE = 127;
+inline constexpr int KEY_RIGHT = 0x4000004F;
+inline constexpr int KEY_LEFT = 0x40000050;
+inline constexpr int KEY_DOWN = 0x40000051;
+inline constexpr int KEY_UP = 0x40000052;
+// The arrow keys: the only keys whose auto-repeat counts as presses while they are held.
+inline constexpr bool IsArrowKey(int key) {
+  return key == KEY_RIGHT || key == KEY_LEFT || key == KEY_DOWN || key == KEY_UP;
+}
 
 // Hook ids.
 inline constexpr int EmitEventHook = 1;
@@ -91,7 +105,7 @@ std::shared_ptr<TEvent> RunHooks(int hookId, std::shared_ptr<TEvent> data);
 
 // True once after a close or quit request. Delivers pending events first, like every input query.
 bool AppTerminate();
-// Presses of key k (27 Escape) since last asked, then reset.
+// Presses of key k (27 Escape) since last asked, then reset. A held arrow key's auto-repeats count too.
 int KeyHit(int key);
 // Presses of mouse button b (1 left, 2 right, 3 other) since last asked, then reset.
 int MouseHit(int button);

@@ -91,6 +91,11 @@ std::unique_ptr<SdlRenderer> MakeGlRenderer(SDL_Window* window, int width, int h
   return nullptr;
 }
 
+// The game's key codes are SDL's key symbols.
+static_assert(KEY_BACKSPACE == SDLK_BACKSPACE && KEY_RETURN == SDLK_RETURN && KEY_ESCAPE == SDLK_ESCAPE &&
+              KEY_SPACE == SDLK_SPACE && KEY_DELETE == SDLK_DELETE);
+static_assert(KEY_RIGHT == SDLK_RIGHT && KEY_LEFT == SDLK_LEFT && KEY_DOWN == SDLK_DOWN && KEY_UP == SDLK_UP);
+
 // Button numbers as the game uses them: 1 left, 2 right, 3 any other.
 int32_t ButtonNumber(uint8_t sdlButton) {
   if (sdlButton == SDL_BUTTON_LEFT) return MOUSE_LEFT;
@@ -136,10 +141,10 @@ std::optional<TEvent> Translate(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      // A held key's auto-repeat is not a new press.
-      if (e.key.repeat != 0) return std::nullopt;
+      // Auto-repeats are marked: the platform keeps those of the arrow keys only.
       TEvent event = MakeEvent(e.type == SDL_KEYDOWN ? EVENT_KEYDOWN : EVENT_KEYUP, e.key.keysym.sym, 0, 0);
       event.mods = Modifiers(e.key.keysym.mod);
+      event.repeat = e.type == SDL_KEYDOWN && e.key.repeat != 0;
       return event;
     }
     case SDL_QUIT:

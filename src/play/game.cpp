@@ -43,6 +43,12 @@ pzGame& pzGame::Init(const std::string& title, int32_t width, int32_t height, in
   SetSize(pzSettings::Height);
   SetTimeLimit(pzSettings::Movetime);
   SetTurnsLimit(pzSettings::Moves);
+  // The keyboard cursor starts on the middle cell; the pointer decides until a key is used.
+  _cursorx = width / 2;
+  _cursory = height / 2;
+  _keyboard = 0;
+  _pointerx = MouseX();
+  _pointery = MouseY();
   return *this;
 }
 
@@ -107,12 +113,12 @@ int pzGame::Run() {
   if (KeyHit(KEY_ESCAPE) != 0) Leave();  // the rest of this frame still runs on this game
   if (!_MainGrid) return 0;
 
+  // Space and Return are asked every frame, like the buttons, so that presses never carry over.
+  const int placeKeys = KeyHit(KEY_SPACE) + KeyHit(KEY_RETURN);
   if (IsGameOver() == 0) {
-    _MainGrid->TestPos(_tx, _ty, 10.0f, static_cast<float>(_headsize + 10),
-                       static_cast<float>(_mainsize - 20), static_cast<float>(_mainsize - 20), MouseX(),
-                       MouseY());
-    if (MouseHit(MOUSE_LEFT) != 0) {
-      // The piece's 3 x 3 box is centred on the cell under the pointer.
+    AimPiece(placeKeys);
+    if ((MouseHit(MOUSE_LEFT) != 0) || placeKeys != 0) {
+      // The piece's 3 x 3 box is centred on the cell under the pointer (or the keyboard cursor).
       const int32_t result = PlacePiece(_tx - 1, _ty - 1);
       if (result >= 0) {
         AddScore(result);
@@ -121,11 +127,39 @@ int pzGame::Run() {
       if (result == -2 || GetRemainingMoves() == 0) GameOver();
     }
     // The right button is asked every frame so that presses never carry over; the clock only without one.
-    if ((MouseHit(MOUSE_RIGHT) != 0 || GetTimeLeft() <= 0) && GetRemainingMoves() != 0) SkipPiece();
-  } else if (MouseHit(MOUSE_LEFT) != 0) {
+    const int skipKeys = KeyHit(KEY_BACKSPACE) + KeyHit(KEY_DELETE);
+    if ((MouseHit(MOUSE_RIGHT) != 0 || skipKeys != 0 || GetTimeLeft() <= 0) && GetRemainingMoves() != 0) {
+      SkipPiece();
+    }
+  } else if ((MouseHit(MOUSE_LEFT) != 0) || placeKeys != 0) {
     Leave();
   }
   return 0;
+}
+
+void pzGame::AimPiece(int placeKeys) {
+  const int32_t x = MouseX();
+  const int32_t y = MouseY();
+  if (x != _pointerx || y != _pointery) _keyboard = 0;
+  _pointerx = x;
+  _pointery = y;
+
+  const int right = KeyHit(KEY_RIGHT);
+  const int left = KeyHit(KEY_LEFT);
+  const int down = KeyHit(KEY_DOWN);
+  const int up = KeyHit(KEY_UP);
+  if (right + left + down + up + placeKeys != 0) _keyboard = 1;
+  // One cell per press (a held arrow's repeats included), stopping at the board's edges.
+  _cursorx = std::clamp(_cursorx + right - left, 0, std::max(_MainGrid->GetWidth() - 1, 0));
+  _cursory = std::clamp(_cursory + down - up, 0, std::max(_MainGrid->GetHeight() - 1, 0));
+
+  if (_keyboard != 0) {
+    _tx = _cursorx;
+    _ty = _cursory;
+  } else {
+    _MainGrid->TestPos(_tx, _ty, 10.0f, static_cast<float>(_headsize + 10),
+                       static_cast<float>(_mainsize - 20), static_cast<float>(_mainsize - 20), x, y);
+  }
 }
 
 int32_t pzGame::PlacePiece(int32_t x, int32_t y) {

@@ -25,7 +25,7 @@ class pzGame : public pzState {
   int32_t _mainsize = 0;
   // Height of the header strip (the piece previews and the time bar).
   int32_t _headsize = 100;
-  // Board cell under the pointer, -1 and -1 when the pointer is off the board.
+  // Board cell under the piece: the pointer's, -1 and -1 when it is off the board; or the keyboard cursor's.
   int32_t _tx = 0;
   int32_t _ty = 0;
   // Time per move in milliseconds.
@@ -51,13 +51,24 @@ class pzGame : public pzState {
   // The mode's name, used in the final score line.
   std::string _Title = "Game";
 
+  // The keyboard cursor: a board cell moved by the arrow keys, from the middle cell at the start.
+  int32_t _cursorx = 0;
+  int32_t _cursory = 0;
+  // Non-zero while the keyboard, not the pointer, decides the cell under the piece: from an arrow, Space
+  // or Return until the pointer next moves.
+  int32_t _keyboard = 0;
+  // The pointer position last seen, to tell when it moves.
+  int32_t _pointerx = 0;
+  int32_t _pointery = 0;
+
   // Height of the footer strip (the score panel).
   static constexpr int32_t _footsize = 50;
 
   pzGame();
 
-  // One frame of input: Escape leaves, a left press places, a right press or the timer skips; after the
-  // game is over a left press leaves.
+  // One frame of input: Escape leaves, a left press (or Space or Return) places, a right press (or
+  // Backspace or Delete) or the timer skips, the arrows move the keyboard cursor; after the game is over a
+  // left press (or Space or Return) leaves.
   int Run() override;
   // The board with the hovering piece, the three previews, the veil and the time bar.
   int Render() override;
@@ -101,6 +112,9 @@ class pzGame : public pzState {
   int32_t GetTimeLeft() const;
 
  protected:
+  // Sets _tx, _ty to the cell under the piece: the keyboard cursor's while the keyboard decides (an arrow
+  // or placeKeys, presses of Space or Return, hand it over), else the pointer's.
+  void AimPiece(int placeKeys);
   // Starts the current move's time from now.
   void RestartMoveTimer();
   // Empties the current-state slot if it holds this game.

@@ -46,6 +46,7 @@ TEST(SteadyFrame, NoScreenAllocatesOnceShowing) {
     std::function<std::shared_ptr<pzState>()> make;
     int pointerX, pointerY;
     int settingsClickY = -1;  // where to click "Settings" first, for the settings menu
+    int key = 0;              // a key pressed before, to show what it leaves on screen
   };
   const Case cases[] = {
       {"main menu, pointer on a row", MainMenu, 60, 52},
@@ -54,6 +55,9 @@ TEST(SteadyFrame, NoScreenAllocatesOnceShowing) {
       {"Survival game", [] { return Game(GameMode::Survival, false); }, 160, 150},
       {"Custom game", [] { return Game(GameMode::Custom, false); }, 160, 150},
       {"Hotseat game", [] { return Game(GameMode::Hotseat, false); }, 160, 150},
+      {"Custom game, the keyboard's cursor", [] { return Game(GameMode::Custom, false); }, 160, 150, -1,
+       KEY_UP},
+      {"settings menu, a row highlighted by key", MainMenu, 60, 52, 40 + 45 * 4 + 12, KEY_DOWN},
       {"Standard game over", [] { return Game(GameMode::Standard, true); }, 160, 150},
       {"Standard game over, the score line drawn smaller to fit",
        [] { return Game(GameMode::Standard, true, -231); }, 160, 150},
@@ -71,6 +75,7 @@ TEST(SteadyFrame, NoScreenAllocatesOnceShowing) {
       hl::Click(MOUSE_LEFT, c.pointerX, c.settingsClickY);
     }
     hl::MoveMouse(c.pointerX, c.pointerY);
+    if (c.key != 0) hl::PressKey(c.key);
     EXPECT_EQ(AllocationsOverFrames(60), 0u);
     EXPECT_TRUE(pzState::CurrentState) << "the screen stayed for the whole run";
     pzState::CurrentState.reset();

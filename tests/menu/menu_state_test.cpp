@@ -1,6 +1,7 @@
 // The main menu and the settings menu driven through the headless platform: labels, saved file, game starts.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,16 @@ class MenuScreen : public ::testing::Test {
     pzState::RenderCurrent();
   }
   void OpenSettings() { Press(MOUSE_LEFT, 4); }
+  // Presses keys and lets one frame handle them.
+  void Keys(std::initializer_list<int> keys) {
+    for (const int key : keys) hl::PressKey(key);
+    pzState::RunCurrent();
+    pzState::RenderCurrent();
+  }
+  // Highlights row `row` of a freshly shown menu (nothing highlighted yet) with Down, passing no empty row.
+  void KeyToRow(int row) {
+    for (int i = 0; i <= row; ++i) Keys({KEY_DOWN});
+  }
   std::string Label(int row) const { return state_->_Settings->GetText(row); }
   std::string Config() const { return dir_.Read("config.ini"); }
 
@@ -90,6 +101,85 @@ TEST_F(MenuScreen, EverySettingsRowStepsUpOnLeftDownOnRightAndNotOnOtherButtons)
     } else {
       EXPECT_NE(Config().find("\r\n" + c.line + "\r\n"), std::string::npos) << Config();
     }
+  }
+}
+
+TEST_F(MenuScreen, EverySettingsRowStepsUpOnRightAndDownOnLeftByKeys) {
+  struct Case {
+    int row;
+    int key;
+    std::string label;
+    std::string line;  // expected in config.ini afterwards, empty when the file must not change
+  };
+  const std::vector<Case> cases = {
+      {0, KEY_RIGHT, "Glass: Off", "Glass=0"},
+      {0, KEY_LEFT, "Glass: Off", "Glass=0"},
+      {0, KEY_RETURN, "Glass: Off", "Glass=0"},
+      {1, KEY_RIGHT, "Fade time: 24", "FadeDuration=24.0000000"},
+      {1, KEY_LEFT, "Fade time: 16", "FadeDuration=16.0000000"},
+      {2, KEY_RIGHT, "Pieces: 36", "Moves=36"},
+      {2, KEY_LEFT, "Pieces: 34", "Moves=34"},
+      {2, KEY_SPACE, "Pieces: 36", "Moves=36"},
+      {3, KEY_RIGHT, "Grid width: 6", "Width=6"},
+      {3, KEY_LEFT, "Grid width: 4", "Width=4"},
+      {4, KEY_RIGHT, "Grid height: 6", "Height=6"},
+      {4, KEY_LEFT, "Grid height: 4", "Height=4"},
+      {5, KEY_RIGHT, "Skips: 4", "Skips=4"},
+      {5, KEY_LEFT, "Skips: 2", "Skips=2"},
+      {6, KEY_RIGHT, "Random Seed: 1", ""},
+      {6, KEY_LEFT, "Random Seed: Random", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row) + " key " + std::to_string(c.key));
+    TearDown();
+    std::filesystem::remove(dir_.Path() / "config.ini");
+    SetUp();
+    const std::string before = Config();
+    KeyToRow(4);
+    Keys({KEY_RETURN});  // "Settings"
+    ASSERT_EQ(state_->_Settings->IsEnabled(), 1);
+    KeyToRow(c.row);
+    Keys({c.key});
+    EXPECT_EQ(Label(c.row), c.label);
+    if (c.line.empty()) {
+      EXPECT_EQ(Config(), before);
+    } else {
+      EXPECT_NE(Config().find("\r\n" + c.line + "\r\n"), std::string::npos) << Config();
+    }
+  }
+}
+
+TEST_F(MenuScreen, KeysOnTheRowsThatAreNoSetting) {
+  KeyToRow(4);
+  Keys({KEY_SPACE});
+  const std::string before = Config();
+  Keys({KEY_UP});  // "Return to main menu", the empty row passed over
+  EXPECT_EQ(state_->_Settings->_HoverItem, 8);
+  Keys({KEY_RIGHT, KEY_LEFT});  // not a setting: nothing to step
+  EXPECT_EQ(state_->_Settings->IsEnabled(), 1);
+  Keys({KEY_RETURN});
+  EXPECT_EQ(state_->_Menu->IsEnabled(), 1);
+  EXPECT_EQ(state_->_Settings->IsEnabled(), 0);
+  EXPECT_EQ(state_->_Menu->_HoverItem, 4) << "the main menu keeps the row it was left by";
+  EXPECT_EQ(Config(), before);
+
+  Keys({KEY_RIGHT, KEY_LEFT});  // the main menu has nothing to step either
+  EXPECT_EQ(pzState::CurrentState, state_);
+  Keys({KEY_DOWN, KEY_RETURN});  // past the empty row to "Exit"
+  EXPECT_TRUE(hl::ProgramEnded());
+}
+
+TEST_F(MenuScreen, ReturnOrSpaceOnAGameRowStartsItsModeAndTheKeyIsNotTakenAsAPlacement) {
+  for (const int key : {KEY_RETURN, KEY_SPACE}) {
+    SCOPED_TRACE(key);
+    pzState::CurrentState = state_ = std::make_shared<pzMenuState>()->Init();
+    pzState::RenderCurrent();
+    Keys({KEY_UP, KEY_UP, KEY_UP, key});  // "Exit", "Settings", "Hotseat"
+    const auto game = std::dynamic_pointer_cast<pzHotseatGame>(pzState::CurrentState);
+    ASSERT_TRUE(game);
+    pzState::RunCurrent();
+    EXPECT_EQ(game->_movecounter, 0);
+    EXPECT_EQ(state_->_Menu->IsEnabled(), 0);
   }
 }
 

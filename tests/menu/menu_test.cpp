@@ -227,25 +227,122 @@ TEST(MenuEvents, EnablingTwiceDeliversOnce) {
 }
 
 TEST(MenuEvents, AMenuEnabledDuringAPressDoesNotGetThatPress) {
-  // The press that switches menus must not also press the row of the new menu under the pointer.
+  // The press that switches menus must not also press the row of the new menu under the pointer, nor a
+  // key press the row highlighted there.
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Return" : "left click");
+    StartWithFixedFont();
+    const auto owner = std::make_shared<Owner>();
+    owner->reaction = Reaction::SwitchToOther;
+    owner->first->Initialise(&RecordPress, owner);
+    owner->second->SetCallback(&RecordPress);
+    owner->second->SetContext(owner);
+    owner->second->_HoverItem = 1;
+    if (byKey) {
+      headless::PressKey(KEY_DOWN);
+      headless::PressKey(KEY_DOWN);
+      headless::PressKey(KEY_RETURN);
+    } else {
+      headless::PressMouse(MOUSE_LEFT, 35, 95);
+    }
+    PollSystem();
+    ASSERT_EQ(owner->presses, (std::vector<Press>{{1, "Settings", 1, owner->first.get()}}));
+    EXPECT_EQ(owner->first->IsEnabled(), 0);
+    EXPECT_EQ(owner->second->IsEnabled(), 1);
+
+    owner->reaction = Reaction::Record;
+    headless::PressMouse(MOUSE_LEFT, 35, 55);
+    PollSystem();
+    EXPECT_EQ(owner->presses.back(), (Press{0, "Play", 1, owner->second.get()}));
+    EXPECT_EQ(owner->presses.size(), 2u);
+    owner->second->Disable();
+  }
+}
+
+TEST(MenuKeys, UpAndDownMoveTheHighlightOverRowsWithTextAndWrap) {
+  struct Case {
+    const char* what;
+    int pointerRow;  // a row the pointer is moved over first, -1 for none
+    std::vector<int> keys;
+    int highlighted;
+  };
+  const int down = KEY_DOWN;
+  const int up = KEY_UP;
+  const std::vector<Case> cases = {
+      {"first Down: the first row", -1, {down}, 0},
+      {"first Up: the last row", -1, {up}, 3},
+      {"Down passes over the empty row", -1, {down, down, down}, 3},
+      {"Down wraps from the last row", -1, {down, down, down, down}, 0},
+      {"Up wraps from the first row", -1, {down, up}, 3},
+      {"Up passes over the empty row", -1, {up, up}, 1},
+      {"from the pointer's row", 1, {down}, 3},
+      {"from the empty row under the pointer, down", 2, {down}, 3},
+      {"from the empty row under the pointer, up", 2, {up}, 1},
+      {"other keys leave it", 1, {KEY_ESCAPE, KEY_BACKSPACE, 'x'}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWithFixedFont();
+    const auto owner = std::make_shared<Owner>();
+    const Menu& menu = owner->first;
+    menu->Initialise(&RecordPress, owner);
+    if (c.pointerRow >= 0) headless::MoveMouse(40, 60 + 40 * c.pointerRow);
+    for (const int key : c.keys) headless::PressKey(key);
+    PollSystem();
+    EXPECT_EQ(menu->_HoverItem, c.highlighted);
+    EXPECT_TRUE(owner->presses.empty());
+    menu->Disable();
+  }
+}
+
+TEST(MenuKeys, ThePointerTakesTheHighlightBackAndKeysReachOnlyAnEnabledMenu) {
   StartWithFixedFont();
   const auto owner = std::make_shared<Owner>();
-  owner->reaction = Reaction::SwitchToOther;
-  owner->first->Initialise(&RecordPress, owner);
-  owner->second->SetCallback(&RecordPress);
-  owner->second->SetContext(owner);
-  headless::PressMouse(MOUSE_LEFT, 35, 95);
+  const Menu& menu = owner->first;
+  menu->Initialise(&RecordPress, owner);
+  headless::PressKey(KEY_DOWN);
+  headless::PressKey(KEY_DOWN);
   PollSystem();
-  ASSERT_EQ(owner->presses, (std::vector<Press>{{1, "Settings", 1, owner->first.get()}}));
-  EXPECT_EQ(owner->first->IsEnabled(), 0);
-  EXPECT_EQ(owner->second->IsEnabled(), 1);
+  EXPECT_EQ(menu->_HoverItem, 1);
+  headless::MoveMouse(40, 180);
+  PollSystem();
+  EXPECT_EQ(menu->_HoverItem, 3);
+  headless::MoveMouse(5, 5);
+  PollSystem();
+  EXPECT_EQ(menu->_HoverItem, -1);
 
-  owner->reaction = Reaction::Record;
-  headless::PressMouse(MOUSE_LEFT, 35, 55);
+  menu->Disable();
+  headless::PressKey(KEY_DOWN);
+  headless::PressKey(KEY_RETURN);
   PollSystem();
-  EXPECT_EQ(owner->presses.back(), (Press{0, "Play", 1, owner->second.get()}));
-  EXPECT_EQ(owner->presses.size(), 2u);
-  owner->second->Disable();
+  EXPECT_EQ(menu->_HoverItem, -1);
+  EXPECT_TRUE(owner->presses.empty());
+}
+
+TEST(MenuKeys, ReturnSpaceAndTheSideArrowsPressTheHighlightedRow) {
+  StartWithFixedFont();
+  const auto owner = std::make_shared<Owner>();
+  owner->first->Initialise(&RecordPress, owner);
+  const pzMenu* menu = owner->first.get();
+
+  headless::PressKey(KEY_RETURN);  // nothing highlighted: nothing pressed
+  headless::PressKey(KEY_RIGHT);
+  headless::PressKey(KEY_DOWN);
+  headless::PressKey(KEY_RETURN);
+  headless::PressKey(KEY_SPACE);
+  headless::PressKey(KEY_UP);
+  headless::PressKey(KEY_RIGHT);
+  headless::PressKey(KEY_LEFT);
+  headless::MoveMouse(40, 140);  // the empty row, highlighted by the pointer, is pressed like a click would
+  headless::PressKey(KEY_SPACE);
+  PollSystem();
+
+  EXPECT_EQ(owner->presses, (std::vector<Press>{{0, "Play", MOUSE_LEFT, menu},
+                                                {0, "Play", MOUSE_LEFT, menu},
+                                                {3, "Go", MENU_KEY_RIGHT, menu},
+                                                {3, "Go", MENU_KEY_LEFT, menu},
+                                                {2, "", MOUSE_LEFT, menu}}));
+  owner->first->Disable();
 }
 
 TEST(MenuLifetime, TheRegistrationKeepsAnEnabledMenuAlive) {

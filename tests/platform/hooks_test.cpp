@@ -136,6 +136,38 @@ TEST(InputQueries, MouseHitCountsPressesSinceLastAskedPerButton) {
   EXPECT_EQ(MouseX(), 8);
 }
 
+// Key-downs that reached the hooks, as "key" or "key+" for an auto-repeat.
+std::vector<std::string> keyDownsSeen;
+std::shared_ptr<TEvent> LogKeyDowns(int, std::shared_ptr<TEvent> data, const std::shared_ptr<void>&) {
+  if (data && data->id == EVENT_KEYDOWN)
+    keyDownsSeen.push_back(std::to_string(data->data) + (data->repeat ? "+" : ""));
+  return data;
+}
+
+TEST(InputQueries, OnlyTheArrowKeysRepeatWhileHeld) {
+  struct Case {
+    int key;
+    int presses;  // KeyHit after one press held for three auto-repeats
+  };
+  const Case cases[] = {{KEY_LEFT, 4},  {KEY_RIGHT, 4},  {KEY_UP, 4},        {KEY_DOWN, 4},   {KEY_ESCAPE, 1},
+                        {KEY_SPACE, 1}, {KEY_RETURN, 1}, {KEY_BACKSPACE, 1}, {KEY_DELETE, 1}, {'a', 1}};
+  hl::Start();
+  const auto context = std::make_shared<int>(0);
+  AddHook(EmitEventHook, &LogKeyDowns, context);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    keyDownsSeen.clear();
+    hl::KeyDown(c.key);
+    for (int i = 0; i < 3; ++i) hl::KeyDown(c.key, true);
+    hl::KeyUp(c.key);
+    EXPECT_EQ(KeyHit(c.key), c.presses);
+    const std::string key = std::to_string(c.key);
+    const std::vector<std::string> held = {key, key + "+", key + "+", key + "+"};
+    EXPECT_EQ(keyDownsSeen, c.presses == 1 ? std::vector<std::string>{key} : held);
+  }
+  RemoveHook(EmitEventHook, &LogKeyDowns, context);
+}
+
 TEST(InputQueries, FlushForgetsPressesButNotThePointer) {
   hl::Start();
   hl::Click(MOUSE_LEFT, 30, 31);

@@ -267,7 +267,12 @@ TEST_F(SdlPixel, SdlEventsReachTheInputQueries) {
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = SDLK_ESCAPE;
   SDL_PushEvent(&e);
-  e.key.repeat = 1;  // auto-repeat of a held key is not another press
+  e.key.repeat = 1;  // auto-repeat of a held key is not another press...
+  SDL_PushEvent(&e);
+  e.key.keysym.sym = SDLK_UP;  // ...except for an arrow key
+  e.key.repeat = 0;
+  SDL_PushEvent(&e);
+  e.key.repeat = 1;
   SDL_PushEvent(&e);
 
   EXPECT_EQ(MouseHit(MOUSE_RIGHT), 1);
@@ -276,6 +281,7 @@ TEST_F(SdlPixel, SdlEventsReachTheInputQueries) {
   EXPECT_EQ(MouseX(), 56);
   EXPECT_EQ(MouseY(), 78);
   EXPECT_EQ(KeyHit(KEY_ESCAPE), 1);
+  EXPECT_EQ(KeyHit(KEY_UP), 2);
 
   EXPECT_FALSE(AppTerminate());
   e = SDL_Event{};

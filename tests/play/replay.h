@@ -18,10 +18,10 @@ namespace replay {
 
 // One step of a script.
 struct Step {
-  enum class Kind { Move, Press, Click, Key, Wait, Frame };
+  enum class Kind { Move, Press, Click, Key, KeyDown, KeyUp, Wait, Frame };
   Kind kind = Kind::Frame;
   int a = 0;  // x, key, milliseconds or frames
-  int b = 0;  // y
+  int b = 0;  // y, or 1 for a key-down that is an auto-repeat
   int button = 0;
 };
 
@@ -31,6 +31,10 @@ inline Step Press(int button, int x, int y) { return {Step::Kind::Press, x, y, b
 inline Step Left(int x, int y) { return {Step::Kind::Click, x, y, MOUSE_LEFT}; }
 inline Step Right(int x, int y) { return {Step::Kind::Click, x, y, MOUSE_RIGHT}; }
 inline Step Key(int key) { return {Step::Kind::Key, key, 0, 0}; }
+// A key held down: its first key-down, each auto-repeat while it is held, and its release.
+inline Step KeyDown(int key) { return {Step::Kind::KeyDown, key, 0, 0}; }
+inline Step Repeat(int key) { return {Step::Kind::KeyDown, key, 1, 0}; }
+inline Step KeyUp(int key) { return {Step::Kind::KeyUp, key, 0, 0}; }
 inline Step Wait(int milliseconds) { return {Step::Kind::Wait, milliseconds, 0, 0}; }
 // Frames of the loop: the current state's Run, the clear, its Render (no Flip: the clock moves only by Wait).
 inline Step Frame(int frames = 1) { return {Step::Kind::Frame, frames, 0, 0}; }
@@ -41,7 +45,8 @@ inline void RunFrame() {
   pzState::RenderCurrent();
 }
 
-inline void Play(std::initializer_list<Step> script) {
+template <typename Script = std::initializer_list<Step>>
+inline void Play(const Script& script) {
   namespace headless = platform::headless;
   for (const Step& step : script) {
     switch (step.kind) {
@@ -56,6 +61,12 @@ inline void Play(std::initializer_list<Step> script) {
         break;
       case Step::Kind::Key:
         headless::PressKey(step.a);
+        break;
+      case Step::Kind::KeyDown:
+        headless::KeyDown(step.a, step.b != 0);
+        break;
+      case Step::Kind::KeyUp:
+        headless::KeyUp(step.a);
         break;
       case Step::Kind::Wait:
         headless::AdvanceMs(step.a);
