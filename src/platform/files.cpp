@@ -348,7 +348,12 @@ std::string SaveFileSafely(const std::string& path, const std::string& text) {
     if (existing >= 0) ::close(existing);
     return WithReason("creating a new file beside it failed", error) + "; the old file is kept";
   }
-  if (existing >= 0) ::close(existing);
+  if (existing >= 0) {
+    // The old file's permissions from the start, so a private file is never readable by others meanwhile.
+    struct stat st {};
+    if (::fstat(existing, &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    ::close(existing);
+  }
   return WriteAndSwap(fd, temporary, target, text);
 }
 
