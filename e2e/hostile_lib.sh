@@ -26,6 +26,8 @@ start_display() {
 # File systems this test mounts (read-only working directories), unmounted before the scratch directory
 # goes: the game is ended first, as its working directory keeps a mount busy.
 MOUNTS=()
+# Directories made outside the scratch directory (on another file system), removed at the end.
+OUTSIDE=()
 hostile_cleanup() {
   if [[ -n "${E2E_PID}" ]]; then
     kill -9 "${E2E_PID}" 2>/dev/null || true
@@ -34,6 +36,8 @@ hostile_cleanup() {
   fi
   local m
   for m in "${MOUNTS[@]}"; do umount "${m}" 2>/dev/null || umount -l "${m}" 2>/dev/null || true; done
+  for m in "${OUTSIDE[@]}"; do rm -rf "${m}"; done
+  chmod -R u+w "${E2E_DIR}" 2>/dev/null || true
   e2e_cleanup
 }
 trap hostile_cleanup EXIT
@@ -67,7 +71,7 @@ glass_7()           { ini "$1" $'[Display]\r\nGlass=7\r\n'; }
 time_0()            { ini "$1" $'[Game]\r\nTime limit=0\r\n'; }
 time_minus1()       { ini "$1" $'[Game]\r\nTime limit=-1\r\n'; }
 # Over the size limit of config.ini: never read, and never overwritten while the game runs.
-random_5mb()        { head -c $((5 * 1024 * 1024)) /dev/urandom > "$1/config.ini"; SAVE=unchanged; }
+random_5mb()        { head -c $((5 * 1024 * 1024)) /dev/urandom > "$1/config.ini"; SAVE=unchanged; ERRLINES=1; }
 # The height comes before the odd bytes, so it shows whether reading went past them intact (the file stays
 # just under the size limit).
 nul_and_long_line() {
@@ -83,16 +87,9 @@ unreadable() {
   ini "$1" $'[Display]\r\nHeight=600\r\n'
   chmod 000 "$1/config.ini"
   SAVE=unchanged
-  local drop=(--inh-caps=-dac_override,-dac_read_search --bounding-set=-dac_override,-dac_read_search)
-  if [[ $(id -u) -eq 0 ]]; then
-    if ! command -v setpriv >/dev/null || ! setpriv "${drop[@]}" true 2>/dev/null; then
-      return 1
-    fi
-    if setpriv "${drop[@]}" cat "$1/config.ini" >/dev/null 2>&1; then return 1; fi
-    printf '#!/bin/sh\nexec setpriv %s "%s"\n' "${drop[*]}" "${GAME_BIN}" > "${E2E_DIR}/unprivileged"
-    chmod +x "${E2E_DIR}/unprivileged"
-    RUN_AS="${E2E_DIR}/unprivileged"
-  fi
+  ERRLINES=1
+  unprivileged || return 1
+  if [[ -n "${RUN_AS}" ]] && "${DROP_PRIVILEGE[@]}" cat "$1/config.ini" >/dev/null 2>&1; then return 1; fi
 }
 
 # A read-only file system as the working directory (permissions would not stop root), with or without a
@@ -106,6 +103,32 @@ read_only_dir() {
 }
 read_only_empty()   { read_only_dir "$1"; }
 read_only_with()    { read_only_dir "$1" $'[Display]\r\nHeight=600\r\n'; }
+
+# --- Saving into what is there: links, planted temporaries, permissions, special files. -----------------
+# A setup function may also set START ("created": the first start makes the file with the defaults, where
+# nothing was), ERRLINES (the exact number of lines the game writes on stderr) and CHECK (a function of the
+# working directory run after the game has ended).
+
+DEFAULTS=$'[Display]\r\nFadeDuration=20\r\nGlass=1\r\nHeight=500\r\n\r\n[Game]\r\nHeight=5\r\nMoves=35\r\nSkips=3\r\nTime limit=25000\r\nWidth=5\r\n\r\n'
+
+# Runs a command as root without the capabilities that let it ignore permissions.
+DROP_PRIVILEGE=(setpriv --inh-caps=-dac_override,-dac_read_search --bounding-set=-dac_override,-dac_read_search)
+# Starts the game that way (for other users permissions hold anyway); fails where it cannot be arranged.
+unprivileged() {
+  [[ $(id -u) -eq 0 ]] || return 0
+  command -v setpriv >/dev/null && "${DROP_PRIVILEGE[@]}" true 2>/dev/null || return 1
+  printf '#!/bin/sh\nexec %s "%s"\n' "${DROP_PRIVILEGE[*]}" "${GAME_BIN}" > "${E2E_DIR}/unprivileged"
+  chmod +x "${E2E_DIR}/unprivileged"
+  RUN_AS="${E2E_DIR}/unprivileged"
+}
+
+# Names in directory $1 that start with "config.ini." (temporaries), besides the planted ones.
+leftover_temporaries() {
+  find "$1" -maxdepth 1 -name 'config.ini.*' ! -name 'config.ini.tmp' -printf '%f\n'
+}
+no_temporaries() {
+  [[ -z "$(leftover_temporaries "$1")" ]] || { echo "temporaries left: $(leftover_temporaries "$1")" >&2; return 1; }
+}
 
 # --- Driving one game. -----------------------------------------------------------------------------------
 
@@ -153,11 +176,13 @@ wait_drawn() {
   fail "$3: the window was never drawn"
 }
 
-# Fingerprint of whatever is at config.ini: file bytes, a directory, or nothing.
+# Fingerprint of whatever is at config.ini: file bytes, a directory, anything else (never opened), or
+# nothing.
 fingerprint() {
   local f="$1/config.ini"
   if [[ -d "${f}" ]]; then echo "directory $(ls -A "${f}" | wc -l)"
-  elif [[ -e "${f}" ]]; then echo "file $(sha256sum < "${f}")"
+  elif [[ -f "${f}" ]]; then echo "file $(sha256sum < "${f}")"
+  elif [[ -e "${f}" || -L "${f}" ]]; then echo "other $(stat -c '%F %i' "${f}") $(readlink "${f}" || true)"
   else echo "none"; fi
 }
 
@@ -185,6 +210,9 @@ run_row() {
   local name=$1 height=$2 what=$3 setup=$4 dir=$5
   SAVE=changed
   RUN_AS=""
+  START=unchanged
+  ERRLINES=""
+  CHECK=""
   mkdir -p "${dir}"
   if ! "${setup}" "${dir}"; then
     SKIPPED+=("${name}")
@@ -201,6 +229,10 @@ run_row() {
   read -r w h < <(e2e_size)
   [[ "${w} ${h}" == "${width} ${height}" ]] || fail "${name}: window is ${w} x ${h}, expected ${width} x ${height}"
   wait_drawn "${w}" "${h}" "${name}"
+  if [[ "${START}" == created ]]; then
+    printf '%s' "${DEFAULTS}" | cmp -s - "${dir}/config.ini" || fail "${name}: the first start did not write the defaults"
+    before=$(fingerprint "${dir}")
+  fi
   [[ "$(fingerprint "${dir}")" == "${before}" ]] || fail "${name}: config.ini changed although no setting was"
 
   menu_geometry "${height}"
@@ -219,6 +251,13 @@ run_row() {
   click_row 6                     # Exit
   e2e_wait_exit
   [[ "${E2E_STATUS}" == 0 ]] || { cat "${E2E_DIR}/game.err" >&2; fail "${name}: exit status ${E2E_STATUS}"; }
+  if [[ -n "${ERRLINES}" ]]; then
+    local lines
+    lines=$(wc -l < "${E2E_DIR}/game.err")
+    [[ "${lines}" == "${ERRLINES}" ]] ||
+      { cat "${E2E_DIR}/game.err" >&2; fail "${name}: ${lines} lines on stderr, expected ${ERRLINES}"; }
+  fi
+  if [[ -n "${CHECK}" ]]; then "${CHECK}" "${dir}" || fail "${name}: ${CHECK} found a fault"; fi
   echo "ok ${name}"
 }
 

@@ -42,6 +42,9 @@ e2e_start_display() {
   fail "no X display could be started"
 }
 
+# Windows of games already running, which e2e_launch passes over when it looks for the new one.
+E2E_OTHER_WINDOWS=""
+
 # Starts the game in directory $1 (default: the scratch directory) and waits for its window.
 e2e_launch() {
   local dir=${1:-${E2E_DIR}/run}
@@ -50,7 +53,8 @@ e2e_launch() {
   E2E_PID=$!
   local i
   for i in $(seq 1 750); do
-    E2E_WID=$(xdotool search --name '^Tessaly$' 2>/dev/null | head -n 1 || true)
+    E2E_WID=$(xdotool search --name '^Tessaly$' 2>/dev/null | grep -vxF -e "${E2E_OTHER_WINDOWS:-none}" |
+      head -n 1 || true)
     if [[ -n "${E2E_WID}" ]]; then
       # Wait for the first frame: until then the window is black (slow on a sanitizer build).
       local j

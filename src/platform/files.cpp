@@ -281,7 +281,7 @@ std::string WriteInPlace(int fd, const std::string& target, const std::string& t
 
 // Writes the new file and swaps it in; removes it on every failure.
 std::string WriteAndSwap(int fd, const std::string& temporary, const std::string& target,
-                         const std::string& text) {
+                         const std::string& text, bool replacing) {
   TStream out(fd, temporary, true);
   const bool written = out.Write(text);
   const bool flushed = written && out.Flush();
@@ -296,7 +296,7 @@ std::string WriteAndSwap(int fd, const std::string& temporary, const std::string
   }
   if (!problem.empty()) {
     DeleteFile(temporary);
-    return problem + "; the old file is kept";
+    return replacing ? problem + "; the old file is kept" : problem;
   }
   // Makes the rename itself durable; a failure here leaves the file correct, only perhaps not yet on disk.
   const int dir = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -345,11 +345,18 @@ std::string SaveFileSafely(const std::string& path, const std::string& text) {
   if (fd < 0) {
     const int error = errno;
     if (existing >= 0 && (error == EACCES || error == EPERM)) return WriteInPlace(existing, target, text);
-    if (existing >= 0) ::close(existing);
+    if (existing < 0) return WithReason("creating it failed", error);
+    ::close(existing);
     return WithReason("creating a new file beside it failed", error) + "; the old file is kept";
   }
-  if (existing >= 0) ::close(existing);
-  return WriteAndSwap(fd, temporary, target, text);
+  const bool replacing = existing >= 0;
+  if (replacing) {
+    // The old file's permissions from the start, so a private file is never readable by others meanwhile.
+    struct stat st {};
+    if (::fstat(existing, &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    ::close(existing);
+  }
+  return WriteAndSwap(fd, temporary, target, text, replacing);
 }
 
 TDirectoryLock::TDirectoryLock(const std::string& path) {
