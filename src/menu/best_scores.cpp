@@ -30,6 +30,14 @@ std::optional<int32_t> ScoreInFile(const std::string& key) {
   return pzBestScores::ParseScore(file->GetSectionValue(pzBestScores::kSection, key));
 }
 
+// A score reaches the file only over none or a lower one: another copy of the game may have saved a better
+// one since this copy looked.
+bool BeatsStored(const std::string& stored, const std::string& text) {
+  const auto kept = pzBestScores::ParseScore(stored);
+  const auto mine = pzBestScores::ParseScore(text);
+  return !kept || (mine && *mine > *kept);
+}
+
 }  // namespace
 
 int pzBestScores::Load() {
@@ -58,7 +66,7 @@ bool pzBestScores::Record(const std::string& key, int32_t score) {
   }
   Kept()[key] = score;
   // Without a settings document (nothing was loaded) there is no file to keep it in.
-  if (pzSettings::ini) pzSettings::StoreValue(kSection, key, std::to_string(score));
+  if (pzSettings::ini) pzSettings::StoreValue(kSection, key, std::to_string(score), BeatsStored);
   return true;
 }
 

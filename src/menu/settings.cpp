@@ -79,17 +79,20 @@ struct TSaveState {
     std::string section;
     std::string key;
     std::string text;
+    pzSettings::Replaces replaces = nullptr;
   };
   std::vector<TChange> unsaved;
 
-  void Remember(const std::string& section, const std::string& key, const std::string& text) {
+  void Remember(const std::string& section, const std::string& key, const std::string& text,
+                pzSettings::Replaces replaces) {
     for (auto& change : unsaved) {
       if (change.section == section && change.key == key) {
         change.text = text;
+        change.replaces = replaces;
         return;
       }
     }
-    unsaved.push_back({section, key, text});
+    unsaved.push_back({section, key, text, replaces});
   }
 };
 
@@ -108,7 +111,11 @@ bool SaveChanges(TSaveState& state) {
   onDisk->Load();
   if (onDisk->LastLoadRefused) return false;
   FillDefaults(onDisk);
-  for (const auto& change : state.unsaved) PutValue(*onDisk, change.section, change.key, change.text);
+  for (const auto& change : state.unsaved) {
+    const bool replaces =
+        !change.replaces || change.replaces(onDisk->GetSectionValue(change.section, change.key), change.text);
+    if (replaces) PutValue(*onDisk, change.section, change.key, change.text);
+  }
   onDisk->Save(1);
   if (onDisk->LastSaveFailed) return false;
   state.unsaved.clear();
@@ -137,11 +144,12 @@ int pzSettings::Load() {
   return 0;
 }
 
-bool pzSettings::StoreValue(const std::string& section, const std::string& key, const std::string& text) {
+bool pzSettings::StoreValue(const std::string& section, const std::string& key, const std::string& text,
+                            Replaces replaces) {
   if (!ini) return false;
   PutValue(*ini, section, key, text);
   TSaveState& state = SaveState();
-  state.Remember(section, key, text);
+  state.Remember(section, key, text, replaces);
   const bool saved = !state.refused && SaveChanges(state);
   ini->LastSaveFailed = !saved;
   return saved;

@@ -40,7 +40,12 @@ class pzSettings {
   static int SetSeed(int s);
   static int SetSkips(int s);
 
+  // Whether text may replace what the file holds under its key now (stored, empty when absent).
+  using Replaces = bool (*)(const std::string& stored, const std::string& text);
   // Saves one value: into the document (adding the section when missing) and into config.ini by the safe
-  // save, changing no other key of the file. True when it reached the file.
-  static bool StoreValue(const std::string& section, const std::string& key, const std::string& text);
+  // save, changing no other key of the file. With replaces, the file's value is kept when it says no (asked
+  // under the save's lock, at this save and at any later one that brings a failed save's change). True when
+  // it reached the file.
+  static bool StoreValue(const std::string& section, const std::string& key, const std::string& text,
+                         Replaces replaces = nullptr);
 };

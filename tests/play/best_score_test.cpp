@@ -175,4 +175,22 @@ TEST_F(BestScoreTest, AFileRefusedAtStartUpIsNeitherReadNorWrittenAtGameOver) {
   EXPECT_EQ(File(), file);
 }
 
+TEST_F(BestScoreTest, AScoreWaitingForAFailedSaveNeverLowersABestWrittenSince) {
+  // The save of this game's best fails; another copy then writes a better best. The next save of this
+  // copy (a setting changed) brings its waiting changes to the file, but a lower score must not replace it.
+  StartUp();
+  platform::InjectWriteFailure("config.ini");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Play(GameMode::Standard).bestLine, "New best score!");
+  ::testing::internal::GetCapturedStderr();
+  platform::InjectWriteFailure("");
+  const std::string raised = std::string(kDefaults) + "[Scores]\r\nStandard=500\r\n\r\n";
+  dir_.Write("config.ini", raised);
+
+  pzSettings::ToggleGlass();
+  std::string expected = raised;
+  expected.replace(expected.find("Glass=1"), 7, "Glass=0");
+  EXPECT_EQ(File(), expected);
+}
+
 }  // namespace
