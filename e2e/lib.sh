@@ -102,8 +102,15 @@ e2e_move() {
   sleep 0.15
 }
 
+# Presses key $1 in the window as a keyboard does: the window takes the input focus, then the key goes down
+# and, a moment later, up through the server's own input (XTEST). A press may close the window (Escape on
+# the main menu ends the game at once); the release then goes wherever the focus is, as a real one would.
+# Sent to the window itself instead, the release would fail with BadWindow whenever the game ended first.
 e2e_key() {
-  xdotool key --window "${E2E_WID}" "$1"
+  xdotool windowfocus --sync "${E2E_WID}"
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
   sleep 0.25
 }
 
