@@ -106,10 +106,9 @@ echo "the reader copied config.ini ${reads} times"
 ((reads >= 20)) || fail "the reader copied config.ini only ${reads} times"
 
 # Both leave: Escape to the main menu, Escape again ends the program.
-for wid in "${A_WID}" "${B_WID}"; do
-  xdotool key --window "${wid}" Escape
-  sleep 0.25
-  xdotool key --window "${wid}" Escape
+for E2E_WID in "${A_WID}" "${B_WID}"; do
+  e2e_key Escape
+  e2e_key Escape
 done
 for E2E_PID in "${A_PID}" "${B_PID}"; do
   e2e_wait_exit
