@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/retry.h"
 #include "platform/sdl_renderer.h"
 
 namespace platform {
@@ -51,11 +52,29 @@ bool RequestedDriver(const std::string& driver) {
   return list.find("," + driver + ",") != std::string::npos;
 }
 
+// Whether SDL, started, chose a driver that shows nothing although none was asked for.
+bool UnrequestedStandIn() {
+  const char* name = SDL_GetCurrentVideoDriver();
+  const std::string driver = name != nullptr ? name : "";
+  return IsStandInDisplay(driver) && !RequestedDriver(driver);
+}
+
+// Whether DISPLAY or WAYLAND_DISPLAY names a display.
+bool DisplayNamed() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+}
+
+// How long a named display that does not answer is tried again: long enough to outlast a busy moment of
+// the X server, short enough that a display that is gone is reported well within three seconds.
+constexpr int64_t kDisplayPatienceNs = 1'500'000'000;
+
 // Why there is no display, in the user's terms.
 std::string NoDisplayReason() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool named = (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+  const bool named = DisplayNamed();
   if (!named) return "there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   std::string which;
   if (x11 != nullptr && *x11 != 0) which += std::string("DISPLAY=") + x11;
@@ -181,14 +200,20 @@ class SdlWindowSystem final : public WindowSystem {
 
   bool Connect(std::string& error) override {
     if (video_) return true;
-    auto video = std::make_unique<VideoSubsystem>();
+    // Opening a connection to a busy X server fails now and then, and SDL then falls back to a stand-in: a
+    // display that is named is tried again for a while before it is said not to answer.
+    std::unique_ptr<VideoSubsystem> video;
+    const auto settled = [&] {
+      video.reset();
+      video = std::make_unique<VideoSubsystem>();
+      return !video->Started() || !UnrequestedStandIn();
+    };
+    TryFor(*clock_, DisplayNamed() ? kDisplayPatienceNs : 0, settled);
     if (!video->Started()) {
       error = std::string("cannot start SDL video: ") + SDL_GetError();
       return false;
     }
-    const char* name = SDL_GetCurrentVideoDriver();
-    const std::string driver = name != nullptr ? name : "";
-    if (IsStandInDisplay(driver) && !RequestedDriver(driver)) {
+    if (UnrequestedStandIn()) {
       error = NoDisplayReason();
       return false;
     }
