@@ -140,6 +140,7 @@ void KeyDown(int key, bool repeat) {
 void KeyUp(int key) { Events().Push(Event(EVENT_KEYUP, key, 0, 0)); }
 
 void RequestClose() { Events().Push(Event(EVENT_APPTERMINATE, 0, 0, 0)); }
+void LoseFocus() { Events().Push(Event(EVENT_FOCUSLOST, 0, 0, 0)); }
 void AdvanceMs(int64_t ms) { Time().Advance(ms * 1'000'000); }
 bool ProgramEnded() { return Current().ended; }
 

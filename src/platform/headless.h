@@ -93,6 +93,8 @@ void PressKey(int key);
 void KeyDown(int key, bool repeat = false);
 void KeyUp(int key);
 void RequestClose();
+// The window losing the input focus (another window taking it, or the window minimised or hidden).
+void LoseFocus();
 void AdvanceMs(int64_t ms);
 // Whether EndProgram() was called since Start().
 bool ProgramEnded();

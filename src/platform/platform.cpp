@@ -51,6 +51,7 @@ struct State {
   std::array<bool, 4> mouseHeld{};
   int mouseX = 0, mouseY = 0;
   int terminateRequests = 0;
+  int focusLosses = 0;
 
   std::map<int, std::vector<std::shared_ptr<Registration>>> hooks;
   uint64_t nextSequence = 1;
@@ -143,6 +144,9 @@ void RecordInput(const TEvent& event) {
       break;
     case EVENT_APPTERMINATE:
       ++s.terminateRequests;
+      break;
+    case EVENT_FOCUSLOST:
+      ++s.focusLosses;
       break;
     default:
       break;
@@ -338,6 +342,11 @@ bool AppTerminate() {
   if (s.terminateRequests == 0) return false;
   s.terminateRequests = 0;
   return true;
+}
+
+bool FocusLost() {
+  PollSystem();
+  return std::exchange(S().focusLosses, 0) != 0;
 }
 
 int KeyHit(int key) {

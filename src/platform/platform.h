@@ -62,6 +62,8 @@ struct TEvent {
 inline constexpr int32_t EVENT_KEYDOWN = 0x101;
 inline constexpr int32_t EVENT_KEYUP = 0x102;
 inline constexpr int32_t EVENT_APPTERMINATE = 0x103;
+// The window lost the input focus, or was minimised or hidden: the player has turned to something else.
+inline constexpr int32_t EVENT_FOCUSLOST = 0x201;
 inline constexpr int32_t EVENT_MOUSEDOWN = 0x401;
 inline constexpr int32_t EVENT_MOUSEUP = 0x402;
 inline constexpr int32_t EVENT_MOUSEMOVE = 0x403;
@@ -77,6 +79,8 @@ inline constexpr int KEY_RETURN = 13;
 inline constexpr int KEY_ESCAPE = 27;
 inline constexpr int KEY_SPACE = 32;
 inline constexpr int KEY_DELETE = 127;
+inline constexpr int KEY_P = 'p';
+inline constexpr int KEY_PAUSE = 0x40000048;
 inline constexpr int KEY_RIGHT = 0x4000004F;
 inline constexpr int KEY_LEFT = 0x40000050;
 inline constexpr int KEY_DOWN = 0x40000051;
@@ -105,6 +109,9 @@ std::shared_ptr<TEvent> RunHooks(int hookId, std::shared_ptr<TEvent> data);
 
 // True once after a close or quit request. Delivers pending events first, like every input query.
 bool AppTerminate();
+// True once after the window lost the input focus, or was minimised or hidden, since last asked. Delivers
+// pending events first.
+bool FocusLost();
 // Presses of key k (27 Escape) since last asked, then reset. A held arrow key's auto-repeats count too.
 int KeyHit(int key);
 // Presses of mouse button b (1 left, 2 right, 3 other) since last asked, then reset.

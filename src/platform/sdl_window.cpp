@@ -150,8 +150,16 @@ std::optional<TEvent> Translate(const SDL_Event& e) {
     case SDL_QUIT:
       return MakeEvent(EVENT_APPTERMINATE, 0, 0, 0);
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) return MakeEvent(EVENT_APPTERMINATE, 0, 0, 0);
-      return std::nullopt;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          return MakeEvent(EVENT_APPTERMINATE, 0, 0, 0);
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          return MakeEvent(EVENT_FOCUSLOST, 0, 0, 0);
+        default:
+          return std::nullopt;
+      }
     default:
       return std::nullopt;
   }

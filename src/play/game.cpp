@@ -32,6 +32,7 @@ pzGame& pzGame::Init(const std::string& title, int32_t width, int32_t height, in
   // Presses made before the game began (the menu click that started it) are forgotten.
   FlushKeys();
   FlushMouse();
+  FocusLost();
   _Font = LoadImageFont("incbin::ARLRDBD.TTF", 22, 4);
   _MainGrid = std::make_shared<pzGrid>();
   _MainGrid->Init(width, height);
@@ -115,6 +116,18 @@ int pzGame::Run() {
 
   // Space and Return are asked every frame, like the buttons, so that presses never carry over.
   const int placeKeys = KeyHit(KEY_SPACE) + KeyHit(KEY_RETURN);
+  // So are the pause keys and the focus: a pause asked for after the game is over is forgotten.
+  const int pauseKeys = KeyHit(KEY_P) + KeyHit(KEY_PAUSE);
+  const bool focusLost = FocusLost();
+  if (_Paused != 0) {
+    RunPaused(pauseKeys + placeKeys, focusLost);
+    return 0;
+  }
+  if (IsGameOver() == 0 && (pauseKeys != 0 || focusLost)) {
+    Pause();
+    DropPlayInput();
+    return 0;
+  }
   if (IsGameOver() == 0) {
     AimPiece(placeKeys);
     if ((MouseHit(MOUSE_LEFT) != 0) || placeKeys != 0) {
@@ -134,6 +147,33 @@ int pzGame::Run() {
   } else if ((MouseHit(MOUSE_LEFT) != 0) || placeKeys != 0) {
     Leave();
   }
+  return 0;
+}
+
+void pzGame::RunPaused(int resumeKeys, bool focusLost) {
+  const int clicks = MouseHit(MOUSE_LEFT);
+  DropPlayInput();
+  // The press that resumes does nothing else: play reads its input again from the next frame on.
+  if (!focusLost && resumeKeys + clicks != 0) Resume();
+}
+
+void pzGame::DropPlayInput() {
+  MouseHit(MOUSE_LEFT);
+  MouseHit(MOUSE_RIGHT);
+  for (const int key : {KEY_BACKSPACE, KEY_DELETE, KEY_RIGHT, KEY_LEFT, KEY_DOWN, KEY_UP}) KeyHit(key);
+}
+
+int32_t pzGame::Pause() {
+  if (_Paused != 0 || IsGameOver() != 0) return 0;
+  _pausedtimeleft = GetTimeLeft();
+  _Paused = 1;
+  return 0;
+}
+
+int32_t pzGame::Resume() {
+  if (_Paused == 0) return 0;
+  _Paused = 0;
+  _deadline = ClockAfter(_pausedtimeleft);
   return 0;
 }
 
@@ -229,6 +269,7 @@ int32_t pzGame::NextPlayer() {
 int32_t pzGame::GetRemainingMoves() const { return _turnsleft; }
 
 int32_t pzGame::GetTimeLeft() const {
+  if (_Paused != 0) return _pausedtimeleft;
   return static_cast<int32_t>(static_cast<uint32_t>(_deadline) - static_cast<uint32_t>(MilliSecs()));
 }
 
@@ -252,6 +293,12 @@ int pzGame::Render() {
   SetImageFont(_Font);
   SetOrigin(static_cast<float>(_xoffset), static_cast<float>(_yoffset));
   if (!_MainGrid) return 0;
+  if (_Paused != 0) {
+    // A paused game hides the board and the pieces, so that a pause gives no time to think; cleared cells
+    // fade out meanwhile, unseen.
+    _MainGrid->AdvanceFades();
+    return 0;
+  }
 
   // The current piece hovers over the board with its box centred on the pointer's cell.
   const pzGrid* current = _NextGrid.empty() ? nullptr : _NextGrid[0].get();

@@ -124,3 +124,12 @@ int32_t pzGrid::RenderBlock(float x, float y, float w, float h) {
   }
   return 0;
 }
+
+int32_t pzGrid::AdvanceFades() {
+  for (auto& column : _Grid) {
+    for (int32_t& cell : column) {
+      if (cell < 0) ++cell;
+    }
+  }
+  return 0;
+}

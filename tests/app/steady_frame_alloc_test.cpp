@@ -82,4 +82,20 @@ TEST(SteadyFrame, NoScreenAllocatesOnceShowing) {
   }
 }
 
+TEST(SteadyFrame, APausedGameAllocatesNothing) {
+  for (const GameMode mode : {GameMode::Survival, GameMode::Hotseat}) {
+    ScratchDir dir;
+    hl::Start();
+    hl::Recorder().SetRecording(false);
+    pzSettings::Load();
+    pzState::CurrentState = Game(mode, false);
+    hl::PressKey(KEY_P);
+    EXPECT_EQ(AllocationsOverFrames(60), 0u);
+    const auto game = std::dynamic_pointer_cast<pzGame>(pzState::CurrentState);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->IsPaused(), 1);
+    pzState::CurrentState.reset();
+  }
+}
+
 }  // namespace
