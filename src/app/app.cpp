@@ -10,6 +10,7 @@
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "play/game.h"
+#include "play/kept_game.h"
 
 namespace app {
 namespace {
@@ -37,6 +38,8 @@ void FramePass(const StateFactory& makeMenu) {
 
 void RunLoop(const StateFactory& makeMenu) {
   while (!AppTerminate()) FramePass(makeMenu);
+  // The window was closed (or a hangup or SIGTERM came) during play: the game is kept as it stands.
+  if (const auto game = std::dynamic_pointer_cast<pzGame>(pzState::CurrentState)) pzKeptGame::Save(*game);
 }
 
 int Main() {
@@ -49,6 +52,7 @@ int Main() {
   }
   pzSettings::Load();
   pzBestScores::Load();
+  pzKeptGame::Load();
   const int height = pzSettings::Height;
   if (Graphics(pzGame::GetWidthForHeight(height), height, 0, 60, 0) == 0) {
     std::fprintf(stderr, "tessaly: cannot open the game window: %s\n", GraphicsError().c_str());

@@ -7,6 +7,7 @@
 
 #include "menu/menu.h"
 #include "menu/settings.h"
+#include "play/kept_game.h"
 #include "play/modes.h"
 
 namespace {
@@ -17,6 +18,8 @@ constexpr std::array<const char*, 7> kMainRows = {
 constexpr int kSettingsRows = 9;
 
 enum MainRow { kStandard = 0, kSurvival = 1, kCustom = 2, kHotseat = 3, kSettingsRow = 4, kExit = 6 };
+// The empty row between Settings and Exit, which offers a game kept from an earlier run when there is one.
+constexpr int kContinue = 5;
 enum SettingsRow { kGlass = 0, kFade = 1, kPieces = 2, kWidth = 3, kHeight = 4, kSkips = 5, kSeed = 6, kReturn = 8 };
 
 // Made once: building them every frame would allocate in the menu's steady frame.
@@ -101,6 +104,9 @@ std::shared_ptr<pzMenuState> pzMenuState::Init() {
   _Menu->SetPosition(30.0f * scale, 40.0f * scale);
   _Menu->SetSpacing(static_cast<int>(20.0f * scale));
   for (const char* row : kMainRows) _Menu->AddItem(row);
+  // The empty row offers a game kept from an earlier run, when there is one.
+  if (const std::string& kept = pzKeptGame::OfferedTitle(); !kept.empty())
+    _Menu->ChangeItem(kContinue, "Continue " + kept);
 
   _Settings = std::make_shared<pzMenu>();
   _Settings->SetCallback(GameMenuCallback);
@@ -136,10 +142,18 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
       case kHotseat: {
         static constexpr std::array<GameMode, 4> kModes = {GameMode::Standard, GameMode::Survival,
                                                            GameMode::Custom, GameMode::Hotseat};
-        pzState::CurrentState = MakeGame(kModes[static_cast<size_t>(index)]);
+        const auto game = MakeGame(kModes[static_cast<size_t>(index)]);
+        pzKeptGame::Begin(*game);
+        pzState::CurrentState = game;
         Leave();
         break;
       }
+      case kContinue:
+        if (auto game = pzKeptGame::Continue()) {
+          pzState::CurrentState = std::move(game);
+          Leave();
+        }
+        break;
       case kSettingsRow:
         _Menu->Disable();
         _Settings->Enable();

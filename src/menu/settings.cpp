@@ -31,15 +31,10 @@ constexpr char kGame[] = "Game";
 constexpr int kMinHeight = 200;
 constexpr int kMaxHeight = 4000;
 constexpr int kMaxFade = 600;
-constexpr int kMinBoard = 3;
-constexpr int kMaxBoard = 100;
 constexpr int kMinMoves = 3;
 constexpr int kMaxMoves = 100000;
 constexpr int kUnlimited = -1;
 constexpr int kMinMovetime = 1;
-// The largest config.ini read. The game writes about 120 bytes; this leaves room for any hand edit while
-// keeping the memory and time a hostile file costs small.
-constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 
 // The stored settings with their default texts, in the order they are read: "Display" first, so a new file
 // holds it before "Game".

@@ -1,6 +1,7 @@
 // pzSettings: the adjustable settings, read from config.ini at start-up and saved by every setter.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,13 @@ class pzSettings {
   static int Seed;
   // The document bound to config.ini.
   static std::shared_ptr<TLumoIni> ini;
+
+  // The board sizes the settings allow, in cells a side.
+  static constexpr int kMinBoard = 3;
+  static constexpr int kMaxBoard = 100;
+  // The largest settings or kept-game file read. The game writes far less; this leaves room for any hand
+  // edit while keeping the memory and time a hostile file costs small.
+  static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 
   // Reads config.ini (creating it with defaults when there is none).
   static int Load();

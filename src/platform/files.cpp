@@ -359,6 +359,27 @@ std::string SaveFileSafely(const std::string& path, const std::string& text) {
   return WriteAndSwap(fd, temporary, target, text, replacing);
 }
 
+std::string RemoveFileSafely(const std::string& path) {
+  if (path.empty()) return "there is no file name";
+  const std::optional<std::string> final = FinalPath(path);
+  if (!final) return "it is a loop of links; it is left as it is";
+  const std::string& target = *final;
+  const int kind = FileKind(target);
+  if (kind == FILETYPE_NONE) return std::string();
+  if (kind == FILETYPE_DIR) return "it is a directory";
+  if (kind == FILETYPE_OTHER) return "it is not a regular file; it is left as it is";
+  // A file the user may not write is protected by them, although the directory would let it be removed.
+  const int existing = OpenExisting(target);
+  if (existing < 0) {
+    if (IsPermissionError(errno)) return "it is read-only; it is left as it is";
+    return WithReason("opening it failed", errno);
+  }
+  ::close(existing);
+  if (platform::Faulty(target)) return "removing it failed";
+  if (::unlink(target.c_str()) != 0) return WithReason("removing it failed", errno);
+  return std::string();
+}
+
 TDirectoryLock::TDirectoryLock(const std::string& path) {
   const std::optional<std::string> final = FinalPath(path);
   if (!final) return;

@@ -68,22 +68,28 @@ State& S() {
   return state;
 }
 
-// Set by SIGHUP (the terminal the game was started from has closed); the next input query turns it into a
-// close request, so the game ends as if its window were closed: whole, at the top of the frame loop.
+// Set by SIGHUP (the terminal the game was started from has closed) or SIGTERM (the session ends, or someone
+// asks the game to stop); the next input query turns it into a close request, so the game ends as if its
+// window were closed: whole, at the top of the frame loop, keeping a game in play.
 volatile std::sig_atomic_t hangupRequested = 0;
 
 void OnHangup(int /*signal*/) { hangupRequested = 1; }
 
-// Treats a hangup as a close request from now on. A hangup that is ignored (the game was started with
-// nohup) stays ignored.
-void HandleHangup() {
+// Treats the signal as a close request from now on. One that is ignored (a hangup when the game was started
+// with nohup) stays ignored.
+void HandleAsClose(int signal) {
   struct sigaction current {};
-  if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
   struct sigaction action {};
   action.sa_handler = OnHangup;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGHUP, &action, nullptr);
+  sigaction(signal, &action, nullptr);
+}
+
+void HandleHangup() {
+  HandleAsClose(SIGHUP);
+  HandleAsClose(SIGTERM);
 }
 
 // The most Flip wakes early to present a frame on time.

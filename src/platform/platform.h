@@ -233,6 +233,12 @@ int FileKind(const std::string& path);
 // - a directory, or anything else that is not a regular file, is never written.
 std::string SaveFileSafely(const std::string& path, const std::string& text);
 
+// Removes the file at `path` the way SaveFileSafely writes it, and returns the empty string, or a sentence
+// saying why it was not removed: links are followed and stay, naming nothing now; the file they name is
+// removed, unless the user may not write it; a directory, or anything else that is not a regular file, is
+// never removed. Nothing at the path is no fault.
+std::string RemoveFileSafely(const std::string& path);
+
 // An advisory lock on the directory holding the file a path names (links followed), taken by each process
 // that saves that file, so that saves of several processes take turns. Released when destroyed; leaves no
 // file behind. Proceeds unlocked when the directory cannot be locked, or is held for more than two seconds.

@@ -125,6 +125,19 @@ const std::vector<PieceShape>& pzGrid::GetPieceArray() {
   return table;
 }
 
+int32_t pzGrid::PieceIndex() const {
+  const auto& table = GetPieceArray();
+  for (size_t i = 0; i < table.size(); ++i) {
+    bool same = true;
+    for (int32_t y = 0; y < 3 && same; ++y) {
+      for (int32_t x = 0; x < 3 && same; ++x)
+        same = GetGrid(x, y) == table[i][static_cast<size_t>(y)][static_cast<size_t>(x)];
+    }
+    if (same) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
 int32_t pzGrid::GetGrid(int32_t x, int32_t y) const {
   if (x < 0 || x >= _w || y < 0 || y >= _h) return -1;
   return _Grid[static_cast<size_t>(x)][static_cast<size_t>(y)];

@@ -35,6 +35,8 @@ class pzGrid {
   virtual pzGrid& Init3by3Piece(int32_t index);
   // The 35 piece shapes in their fixed order (a read-only table shared by all callers).
   static const std::vector<PieceShape>& GetPieceArray();
+  // The index of this grid's shape in the piece set; -1 for an empty grid or any other shape.
+  int32_t PieceIndex() const;
 
   // Places piece with its cell (0, 0) on board cell (x, y): 0 placed, 1 a cell off the board, 2 a cell on
   // a taken cell (first failure in column-outer order); the board is unchanged unless 0.

@@ -66,6 +66,15 @@ TEST_F(FrameLoop, AHangupEndsTheLoopLikeACloseRequestOnce) {
   EXPECT_TRUE(Pass()) << "one hangup is one close request";
 }
 
+TEST_F(FrameLoop, ATerminationSignalEndsTheLoopLikeAHangup) {
+  // The session ending sends SIGTERM: the loop ends whole, so that a game in play can be kept.
+  pzState::CurrentState = MainMenu();
+  ASSERT_TRUE(Pass());
+  ASSERT_EQ(std::raise(SIGTERM), 0);
+  EXPECT_FALSE(Pass());
+  EXPECT_TRUE(Pass());
+}
+
 TEST_F(FrameLoop, ClosingEndsTheLoopBeforeTheStateRunsAgain) {
   std::vector<std::string> log;
   pzState::CurrentState = std::make_shared<LoggingState>(log);
