@@ -160,7 +160,7 @@ struct Options {
 
 // --- paced scenes -----------------------------------------------------------------------------------------
 
-const char* const kScenes[] = {"menu", "game5", "game100", "worst100"};
+const char* const kScenes[] = {"menu", "game5", "game100", "worst100", "save5"};
 
 // Every run's figures per scene, and each scene run's CPU share over that of the bare runs either side of it.
 struct SceneRuns {
@@ -416,6 +416,13 @@ int Main(const Options& o) {
        Format("%.2f, %.2f, %.2f ms", meanMs, p99Ms, maxMs) + Format(" (%.0f frames dropped)", dropped),
        "16.7 ms (the frame budget)", Format("%.2f x (slowest)", maxMs / 16.7), "under 16.7 ms", maxMs / 16.7,
        p99Ms / 16.7});
+
+  // Saving a move (fsync included) is the helper process's: no frame may be dropped for it.
+  const double saveDropped = Max(runs("save5", "dropped"));
+  const double gameDropped = Max(runs("game5", "dropped"));
+  rows.push_back({"frames dropped: a 5 x 5 game making and keeping a move every frame",
+                  Format("%.0f", saveDropped), Format("%.0f (the same game, no moves)", gameDropped), "",
+                  "no more than without moves", saveDropped > gameDropped ? INFINITY : 0.0});
 
   const double startRatio = Median(gameStart) / Median(bareStart);
   rows.push_back(

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/pacer.h"
 #include "platform/platform.h"
 #include "play/game.h"
+#include "play/kept_game.h"
 #include "play/modes.h"
 
 namespace budget {
@@ -117,6 +119,16 @@ void PushMouseMove(int x, int y) {
   SDL_PushEvent(&e);
 }
 
+// Presses and releases a mouse button where the pointer is, the way SDL reports a real click.
+void PushButton(uint8_t button) {
+  SDL_Event e{};
+  e.button.button = button;
+  for (const uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    e.type = type;
+    SDL_PushEvent(&e);
+  }
+}
+
 // The settings a player has by default, with unlimited moves and skips so that a game never ends on its own.
 void DefaultSettings(int columns, int rows) {
   pzSettings::Height = kHeight;
@@ -153,6 +165,7 @@ Tick Refade(const std::shared_ptr<pzGame>& game, int32_t x, int32_t y, int32_t s
 }
 
 int RunGameScene(const std::string& name, int frames) {
+  if (name == "save5") pzKeptGame::StartHelper();  // as the program does, before the window opens
   app::RegisterResources();
   AppTitle("Tessaly");
   DefaultSettings(5, 5);
@@ -181,6 +194,16 @@ int RunGameScene(const std::string& name, int frames) {
     pzState::CurrentState = game;
     tick = Refade(game, 0, 0, 100);
     PushMouseMove(160, 290);
+  } else if (name == "save5") {
+    // Every frame a move (a skip) that is kept at once in game.ini, in a scratch directory on the disk.
+    std::string dir = (std::filesystem::temp_directory_path() / "tessaly-save-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) return 1;
+    std::filesystem::current_path(dir);
+    pzSettings::Load();
+    const auto game = StartGame(5);
+    pzKeptGame::Begin(*game);
+    pzState::CurrentState = game;
+    tick = [] { PushButton(SDL_BUTTON_RIGHT); };
   } else {
     std::fprintf(stderr, "unknown scene %s\n", name.c_str());
     return 2;
@@ -208,6 +231,7 @@ int RunGameScene(const std::string& name, int frames) {
   }
   Report(SDL_GetCurrentVideoDriver(), records);
   pzState::CurrentState.reset();
+  if (name == "save5") std::filesystem::remove_all(std::filesystem::current_path());
   EndGraphics();
   return 0;
 }

@@ -43,6 +43,8 @@ void RunLoop(const StateFactory& makeMenu) {
 }
 
 int Main() {
+  // Forked first, while the program is one thread: saving a move must never hold up a frame.
+  pzKeptGame::StartHelper();
   RegisterResources();
   AppTitle(kTitle);
   // Before anything is read or written: with nowhere to show the window there is nothing to play.

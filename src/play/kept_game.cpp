@@ -291,6 +291,49 @@ void Report(const std::string& path, const std::string& why) {
   std::cerr << "tessaly: not offering the game kept in " << path << ": " << why << '\n';
 }
 
+void SaveNow(const std::string& path, const std::string& text) {
+  const std::string problem = SaveFileSafely(path, text);
+  if (!problem.empty()) std::cerr << "tessaly: cannot save " << path << ": " << problem << '\n';
+}
+
+// Removes the file unless another copy of the game has kept its own game there since: that one stays.
+void RemoveNow(const std::string& path, const std::string& keeper) {
+  if (FileKind(path) != FILETYPE_FILE) return;
+  const auto onDisk = TLumoIni::Create(path);
+  onDisk->MaxFileBytes = pzSettings::kMaxFileBytes;
+  onDisk->Load();
+  if (onDisk->LastLoadRefused || onDisk->GetSectionValue(kGame, "Keeper") != keeper) return;
+  const std::string problem = RemoveFileSafely(path);
+  if (!problem.empty()) std::cerr << "tessaly: cannot remove " << path << ": " << problem << '\n';
+}
+
+// A save ("S") or a removal ("R") of a file as one message: the kind and the path on the first line (a
+// later save of the same file makes a waiting one out of date), the keeper on the second, then the text.
+constexpr char kSave = 'S';
+constexpr char kRemove = 'R';
+
+void Apply(const std::string& message) {
+  const size_t pathEnd = message.find('\n');
+  const size_t keeperEnd = pathEnd == std::string::npos ? pathEnd : message.find('\n', pathEnd + 1);
+  if (keeperEnd == std::string::npos) return;
+  const std::string path = message.substr(1, pathEnd - 1);
+  // Under the directory lock, so that two copies of the game take turns.
+  const TDirectoryLock lock(path);
+  if (message[0] == kSave) {
+    SaveNow(path, message.substr(keeperEnd + 1));
+  } else if (message[0] == kRemove) {
+    RemoveNow(path, message.substr(pathEnd + 1, keeperEnd - pathEnd - 1));
+  }
+}
+
+// Hands the work to the helper process, where there is one, so that the frame never waits for the disk;
+// does it here otherwise. Either way, saves and removals happen in the order they were asked for.
+void Request(char kind, const std::string& path, const std::string& text) {
+  std::string message(1, kind);
+  message.append(path).append("\n").append(Store().keeper).append("\n").append(text);
+  if (!SendToHelper(message)) Apply(message);
+}
+
 }  // namespace
 
 std::string pzKeptGame::Path() {
@@ -348,18 +391,12 @@ int pzKeptGame::Begin(const pzGame& game) {
   return 0;
 }
 
-bool pzKeptGame::Save(const pzGame& game) {
-  if (game.IsGameOver() != 0) {
-    Remove();
-    return false;
-  }
+int pzKeptGame::Save(const pzGame& game) {
+  if (game.IsGameOver() != 0) return Remove();
   const std::string path = Path();
-  if (path.empty() || Store().refused) return false;
-  const auto document = ToDocument(game);
-  if (!document) return false;
-  const TDirectoryLock lock(path);
-  document->Save(1);
-  return !document->LastSaveFailed;
+  if (path.empty() || Store().refused) return 0;
+  if (const auto document = ToDocument(game)) Request(kSave, path, document->GetIniText());
+  return 0;
 }
 
 int pzKeptGame::Remove() {
@@ -367,15 +404,12 @@ int pzKeptGame::Remove() {
   store.offered.reset();
   const std::string path = Path();
   if (path.empty() || store.refused || store.keeper.empty()) return 0;
-  const TDirectoryLock lock(path);
-  if (FileKind(path) != FILETYPE_FILE) return 0;
-  const auto onDisk = TLumoIni::Create(path);
-  onDisk->MaxFileBytes = pzSettings::kMaxFileBytes;
-  onDisk->Load();
-  // Another copy of the game may have kept its own game here since: that one stays.
-  if (onDisk->LastLoadRefused || onDisk->GetSectionValue(kGame, "Keeper") != store.keeper) return 0;
-  const std::string problem = RemoveFileSafely(path);
-  if (!problem.empty()) std::cerr << "tessaly: cannot remove " << path << ": " << problem << '\n';
+  Request(kRemove, path, std::string());
+  return 0;
+}
+
+int pzKeptGame::StartHelper() {
+  StartHelperProcess(Apply);
   return 0;
 }
 

@@ -27,13 +27,18 @@ class pzKeptGame {
   // offered.
   static std::shared_ptr<pzGame> Continue();
   // Keeps a game in play, replacing what game.ini held, by the safe save under the directory lock. A game
-  // that is over is not kept: its file is removed. True when the file holds the game.
-  static bool Save(const pzGame& game);
+  // that is over is not kept: its file is removed. Returns 0.
+  static int Save(const pzGame& game);
   // The game was left or is over: game.ini is removed, unless it holds another copy's game by now. The
   // offer ends. Returns 0.
   static int Remove();
   // A new game starts: it replaces whatever game.ini held, and the offer ends. Returns 0.
   static int Begin(const pzGame& game);
+
+  // Starts the helper process that does the saves and removals from then on, so that no frame waits for the
+  // disk. Call before the window opens. Without it they are done at once, where they are asked for (tests).
+  // Returns 0.
+  static int StartHelper();
 
   // The document that keeps the game; null for a game of no mode (a bare pzGame).
   static std::shared_ptr<TLumoIni> ToDocument(const pzGame& game);

@@ -360,4 +360,21 @@ TEST_F(KeptGameTest, AFailedSaveLosesNothingButTheMoveAndIsTold) {
   EXPECT_EQ(game->_Skips[0], 1) << "play goes on";
 }
 
+TEST_F(KeptGameTest, WithTheHelperProcessTheFileEndsTheSameAndLeavingStillRemovesIt) {
+  const auto game = NewGame(GameMode::Custom, 35);
+  Play({Right(5, 5), Frame()});
+  const std::string afterOneMove = ReadBytes("game.ini");
+  Play({Key(KEY_ESCAPE), Frame()});
+
+  ASSERT_EQ(pzKeptGame::StartHelper(), 0);
+  const auto again = NewGame(GameMode::Custom, 35);
+  Play({Right(5, 5), Frame()});
+  StopHelperProcess();
+  EXPECT_EQ(ReadBytes("game.ini").size(), afterOneMove.size()) << "the same game, but for its keeper";
+  ASSERT_EQ(pzKeptGame::StartHelper(), 0);
+  Play({Right(5, 5), Frame(), Key(KEY_ESCAPE), Frame()});
+  StopHelperProcess();
+  EXPECT_FALSE(std::filesystem::exists("game.ini"));
+}
+
 }  // namespace
