@@ -28,7 +28,7 @@
 #include "platform/backend.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
-#include "platform/sdl_renderer.h"
+#include "platform/sdl/renderer.h"
 #include "platform/sdl_window.h"
 
 namespace {

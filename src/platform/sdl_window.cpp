@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/sdl_renderer.h"
+#include "platform/sdl/renderer.h"
 
 namespace platform {
 namespace {
@@ -277,13 +277,13 @@ std::vector<Pixel> ReadPixelsForTesting(const ClipRect& area) {
 
 void SetRenderShortcutsForTesting(bool on) {
   if (SdlRenderer* const renderer = openWindow != nullptr ? openWindow->OpenRenderer() : nullptr) {
-    renderer->SetShortcutsForTesting(on);
+    renderer->SetReuse(on);
   }
 }
 
 std::string PresentPathForTesting() {
   SdlRenderer* const renderer = openWindow != nullptr ? openWindow->OpenRenderer() : nullptr;
-  return renderer != nullptr ? renderer->PresentPathForTesting() : "";
+  return renderer != nullptr ? renderer->Path().Name() : "";
 }
 
 Pixel ReadPixelForTesting(int x, int y) {
