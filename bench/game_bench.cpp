@@ -7,7 +7,7 @@
 
 #include "app/state.h"
 #include "menu/settings.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
 #include "play/modes.h"
 

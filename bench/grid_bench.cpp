@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "menu/settings.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/grid.h"
 
 namespace {

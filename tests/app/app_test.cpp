@@ -11,7 +11,7 @@
 #include "menu/menu.h"
 #include "menu/menu_state.h"
 #include "menu/settings.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
 #include "support/scratch_dir.h"
 

@@ -11,7 +11,7 @@
 #include "app/state.h"
 #include "menu/menu_state.h"
 #include "menu/settings.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/modes.h"
 #include "support/scratch_dir.h"
 

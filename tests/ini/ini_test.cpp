@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/testing/faults.h"
 #include "platform/platform.h"
 #include "support/scratch_dir.h"
 

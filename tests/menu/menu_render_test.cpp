@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/font.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 
 namespace {

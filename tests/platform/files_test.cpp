@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/testing/faults.h"
 #include "platform/platform.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
 

@@ -6,8 +6,8 @@
 
 #include "menu/best_scores.h"
 #include "menu/settings.h"
-#include "platform/files.h"
-#include "platform/headless.h"
+#include "platform/testing/faults.h"
+#include "platform/testing/headless.h"
 #include "replay.h"
 #include "support/scratch_dir.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "menu/settings.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 #include "play/board_picture.h"
 #include "play/grid.h"

@@ -9,7 +9,7 @@
 #include "app/state.h"
 #include "menu/best_scores.h"
 #include "menu/settings.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "play/modes.h"

@@ -26,7 +26,7 @@
 #include "menu/menu.h"
 #include "menu/menu_state.h"
 #include "menu/settings.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "play/grid.h"
