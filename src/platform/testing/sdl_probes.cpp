@@ -42,4 +42,13 @@ std::string PresentPathForTesting() {
   return renderer != nullptr ? renderer->Path().Name() : "";
 }
 
+std::vector<ClipRect> DrawnAreasForTesting() {
+  std::vector<ClipRect> areas;
+  if (SdlRenderer* const renderer = OpenSdlRenderer()) {
+    for (const PixelBox& b : renderer->Record().ReplayedAreas())
+      areas.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+  }
+  return areas;
+}
+
 }  // namespace platform

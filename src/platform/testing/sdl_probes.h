@@ -35,5 +35,8 @@ void SetRenderShortcutsForTesting(bool on);
 // How the open SDL window shows frames: "pbuffer" (offscreen), "copy" (copied from a kept back buffer, on
 // X11) or "swap"; empty without a window.
 std::string PresentPathForTesting();
+// The areas of the open SDL window that its last frame was drawn in (the whole window, or only where it
+// changed); empty without a window or when nothing was drawn.
+std::vector<ClipRect> DrawnAreasForTesting();
 
 }  // namespace platform
