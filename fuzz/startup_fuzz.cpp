@@ -25,8 +25,8 @@
 #include "menu/menu.h"
 #include "menu/menu_state.h"
 #include "menu/settings.h"
-#include "platform/testing/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "menu/settings.h"
-#include "platform/testing/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 #include "play/board_picture.h"
 #include "play/grid.h"
 

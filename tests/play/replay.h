@@ -9,8 +9,8 @@
 #include "app/state.h"
 #include "menu/best_scores.h"
 #include "menu/settings.h"
-#include "platform/testing/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
 #include "play/modes.h"
 

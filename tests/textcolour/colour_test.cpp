@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 
 namespace {
 
