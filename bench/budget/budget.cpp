@@ -29,9 +29,9 @@
 #include <thread>
 #include <vector>
 
-#include "menu/settings.h"
 #include "play/grid.h"
 #include "scenes.h"
+#include "settings/settings.h"
 
 extern char** environ;
 

@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
-#include "app/state.h"
-#include "menu/best_scores.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "play/game.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
+#include "state/state.h"
 
 namespace app {
 namespace {

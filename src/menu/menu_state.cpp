@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "menu/menu.h"
-#include "menu/settings.h"
 #include "play/modes.h"
+#include "settings/settings.h"
 
 namespace {
 

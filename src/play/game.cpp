@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "menu/settings.h"
 #include "random/random.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "menu/settings.h"
 #include "platform/platform.h"
 #include "play/grid.h"
+#include "settings/settings.h"
 
 namespace {
 

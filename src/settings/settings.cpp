@@ -1,5 +1,5 @@
 // The settings store: config.ini read into class-wide values at start-up, each setter clamping and saving.
-#include "menu/settings.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <cstdint>

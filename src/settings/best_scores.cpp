@@ -1,6 +1,6 @@
 // The best scores: read once from the settings document, raised only by a better game, saved one key at a
 // time through the settings' own save.
-#include "menu/best_scores.h"
+#include "settings/best_scores.h"
 
 #include <charconv>
 #include <map>
@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "ini/ini.h"
-#include "menu/settings.h"
+#include "settings/settings.h"
 
 namespace {
 
