@@ -19,17 +19,6 @@ std::map<std::string, int32_t>& Kept() {
   return kept;
 }
 
-// The score kept under key in config.ini as it is now. Another copy of the game may have raised it since
-// start-up; comparing with the file as well keeps this one from lowering it.
-std::optional<int32_t> ScoreInFile(const std::string& key) {
-  // A file refused at start-up (too large, unreadable, not a regular file) is not read again here.
-  if (!pzSettings::ini || pzSettings::ini->LastLoadRefused) return std::nullopt;
-  const auto file = TLumoIni::Create(pzSettings::ini->Filename);
-  file->MaxFileBytes = pzSettings::ini->MaxFileBytes;
-  file->Load();
-  return pzBestScores::ParseScore(file->GetSectionValue(pzBestScores::kSection, key));
-}
-
 // A score reaches the file only over none or a lower one: another copy of the game may have saved a better
 // one since this copy looked.
 bool BeatsStored(const std::string& stored, const std::string& text) {
@@ -59,7 +48,10 @@ std::optional<int32_t> pzBestScores::Get(const std::string& key) {
 
 bool pzBestScores::Record(const std::string& key, int32_t score) {
   std::optional<int32_t> best = Get(key);
-  if (const auto inFile = ScoreInFile(key); inFile && (!best || *inFile > *best)) best = inFile;
+  // Another copy of the game may have raised the best in config.ini since start-up; comparing with the file
+  // as well keeps this one from lowering it.
+  const auto inFile = ParseScore(pzSettings::ValueInFile(kSection, key));
+  if (inFile && (!best || *inFile > *best)) best = inFile;
   if (best && score <= *best) {
     Kept()[key] = *best;
     return false;
