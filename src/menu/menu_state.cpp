@@ -7,6 +7,7 @@
 #include "menu/menu.h"
 #include "play/modes.h"
 #include "settings/settings.h"
+#include "textcolour/game_font.h"
 #include "textcolour/integers.h"
 
 namespace {
@@ -102,7 +103,7 @@ std::shared_ptr<pzMenuState> pzMenuState::Init() {
   _Settings->SetSpacing(static_cast<int>(20.0f * scale));
   for (int i = 0; i < kSettingsRows; ++i) _Settings->AddItem(SettingsLabel(i));
 
-  _Font = LoadImageFont("incbin::ARLRDBD.TTF", static_cast<int>(22.0f * scale), 4);
+  _Font = LoadImageFont(kGameFontLocator, static_cast<int>(22.0f * scale), 4);
   return self;
 }
 

@@ -6,6 +6,7 @@
 
 #include "random/random.h"
 #include "settings/settings.h"
+#include "textcolour/game_font.h"
 #include "textcolour/integers.h"
 
 namespace {
@@ -25,7 +26,7 @@ pzGame& pzGame::Init(const std::string& title, int32_t width, int32_t height, in
   // Presses made before the game began (the menu click that started it) are forgotten.
   FlushKeys();
   FlushMouse();
-  _Font = LoadImageFont("incbin::ARLRDBD.TTF", 22, 4);
+  _Font = LoadImageFont(kGameFontLocator, 22, 4);
   _MainGrid = std::make_shared<pzGrid>();
   _MainGrid->Init(width, height);
   SeedRnd(seed == 0 ? MilliSecs() : seed);
