@@ -23,15 +23,15 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/state.h"
-#include "menu/best_scores.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
 #include "play/kept_game.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
+#include "state/state.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "ini/ini.h"
-#include "menu/best_scores.h"
-#include "menu/settings.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "play/modes.h"
 #include "random/random.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 
 #include "app/app.h"
 #include "ini/ini.h"
-#include "menu/best_scores.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
-#include "platform/files.h"
-#include "platform/headless.h"
+#include "platform/testing/faults.h"
+#include "platform/testing/headless.h"
 #include "play/kept_game.h"
 #include "random/random.h"
 #include "replay.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
 #include "support/scratch_dir.h"
 
 namespace {
