@@ -20,14 +20,14 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/state.h"
-#include "menu/best_scores.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "play/game.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
+#include "state/state.h"
 
 namespace {
 

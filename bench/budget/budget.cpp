@@ -36,9 +36,9 @@
 #include <thread>
 #include <vector>
 
-#include "menu/settings.h"
 #include "play/grid.h"
 #include "scenes.h"
+#include "settings/settings.h"
 #include "verdict.h"
 
 extern char** environ;

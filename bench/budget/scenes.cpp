@@ -14,14 +14,14 @@
 
 #include "allocations.h"
 #include "app/app.h"
-#include "app/state.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
 #include "platform/backend.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "play/modes.h"
+#include "settings/settings.h"
+#include "state/state.h"
 
 namespace budget {
 namespace {

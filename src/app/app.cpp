@@ -3,19 +3,19 @@
 
 #include <cstdio>
 
-#include "app/state.h"
-#include "menu/best_scores.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "play/game.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
+#include "state/state.h"
+#include "textcolour/game_font.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kTitle = "Tessaly";
-constexpr const char* kFontName = "ARLRDBD.TTF";
 
 // A fresh main menu, its menus built from the current settings.
 std::shared_ptr<pzState> MakeMainMenu() { return std::make_shared<pzMenuState>()->Init(); }
@@ -24,7 +24,7 @@ std::shared_ptr<pzState> MakeMainMenu() { return std::make_shared<pzMenuState>()
 
 void RegisterResources() {
   const IncbinData font = EmbeddedFontData();
-  RegisterIncbin(kFontName, font.data, font.size);
+  RegisterIncbin(kGameFontName, font.data, font.size);
 }
 
 void FramePass(const StateFactory& makeMenu) {

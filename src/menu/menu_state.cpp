@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 #include "menu/menu.h"
-#include "menu/settings.h"
 #include "play/modes.h"
+#include "settings/settings.h"
+#include "textcolour/game_font.h"
+#include "textcolour/integers.h"
 
 namespace {
 
@@ -30,15 +31,8 @@ std::string OrInfinite(const std::string& label, int value) {
   return label + (value == -1 ? std::string("Infinate") : std::to_string(value));
 }
 
-// value + step, held at the ends of int: a hand-edited file can hold the largest value, and a step up from
-// it must not wrap round to the most negative one.
-int SaturatingAdd(int value, int step) {
-  const long long sum = static_cast<long long>(value) + step;
-  return static_cast<int>(
-      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// Applies a left (+1) or right (-1) step of settings row `row`.
+// Applies a left (+1) or right (-1) step of settings row `row`. Steps saturate: a hand-edited file can hold
+// the largest value, and a step up from it must not wrap round to the most negative one.
 void StepSetting(int row, int direction) {
   switch (row) {
     case kFade:
@@ -109,7 +103,7 @@ std::shared_ptr<pzMenuState> pzMenuState::Init() {
   _Settings->SetSpacing(static_cast<int>(20.0f * scale));
   for (int i = 0; i < kSettingsRows; ++i) _Settings->AddItem(SettingsLabel(i));
 
-  _Font = LoadImageFont("incbin::ARLRDBD.TTF", static_cast<int>(22.0f * scale), 4);
+  _Font = LoadImageFont(kGameFontLocator, static_cast<int>(22.0f * scale), 4);
   return self;
 }
 

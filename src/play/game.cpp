@@ -3,21 +3,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
-#include "menu/settings.h"
 #include "random/random.h"
+#include "settings/settings.h"
+#include "textcolour/game_font.h"
+#include "textcolour/integers.h"
 
 namespace {
 
 constexpr int32_t kSkipPenalty = 7;
-
-// a + b, held at the ends of the 32-bit range instead of overflowing.
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-  const int64_t sum = int64_t{a} + int64_t{b};
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // The clock value t milliseconds after now, wrapping like the clock itself.
 int32_t ClockAfter(int32_t milliseconds) {
@@ -32,7 +26,7 @@ pzGame& pzGame::Init(const std::string& title, int32_t width, int32_t height, in
   // Presses made before the game began (the menu click that started it) are forgotten.
   FlushKeys();
   FlushMouse();
-  _Font = LoadImageFont("incbin::ARLRDBD.TTF", 22, 4);
+  _Font = LoadImageFont(kGameFontLocator, 22, 4);
   _MainGrid = std::make_shared<pzGrid>();
   _MainGrid->Init(width, height);
   SeedRnd(seed == 0 ? MilliSecs() : seed);

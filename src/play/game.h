@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "platform/platform.h"
 #include "play/grid.h"
+#include "state/state.h"
 
 class pzGame : public pzState {
  public:

@@ -5,10 +5,10 @@
 #include <limits>
 #include <optional>
 
-#include "menu/settings.h"
 #include "platform/platform.h"
 #include "play/grid.h"
 #include "random/random.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <utility>
 
-#include "menu/best_scores.h"
-#include "menu/settings.h"
 #include "random/random.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
 #include "textcolour/text.h"
 
 namespace {

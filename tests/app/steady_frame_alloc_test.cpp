@@ -8,11 +8,11 @@
 
 #include "allocations.h"
 #include "app/app.h"
-#include "app/state.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
 #include "platform/headless.h"
 #include "play/modes.h"
+#include "settings/settings.h"
+#include "state/state.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <initializer_list>
 #include <memory>
 
-#include "app/state.h"
-#include "menu/best_scores.h"
-#include "menu/settings.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "play/modes.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
+#include "state/state.h"
 
 namespace replay {
 

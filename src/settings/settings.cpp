@@ -1,5 +1,5 @@
 // The settings store: config.ini read into class-wide values at start-up, each setter clamping and saving.
-#include "menu/settings.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -101,14 +101,19 @@ TSaveState& SaveState() {
   return state;
 }
 
+// config.ini as it is now, read with the limits of the settings document.
+std::shared_ptr<TLumoIni> ReadFileNow() {
+  const auto file = TLumoIni::Create(pzSettings::ini->Filename);
+  file->MaxFileBytes = pzSettings::ini->MaxFileBytes;
+  file->Load();
+  return file;
+}
+
 // Puts this program's unsaved changes into the file as it is now, under the directory lock, so that what
 // another copy of the game or a hand edit wrote meanwhile is kept. True when the file was written.
 bool SaveChanges(TSaveState& state) {
-  const std::string& name = pzSettings::ini->Filename;
-  const TDirectoryLock lock(name);
-  const auto onDisk = TLumoIni::Create(name);
-  onDisk->MaxFileBytes = pzSettings::ini->MaxFileBytes;
-  onDisk->Load();
+  const TDirectoryLock lock(pzSettings::ini->Filename);
+  const auto onDisk = ReadFileNow();
   if (onDisk->LastLoadRefused) return false;
   FillDefaults(onDisk);
   for (const auto& change : state.unsaved) {
@@ -153,6 +158,11 @@ bool pzSettings::StoreValue(const std::string& section, const std::string& key, 
   const bool saved = !state.refused && SaveChanges(state);
   ini->LastSaveFailed = !saved;
   return saved;
+}
+
+std::string pzSettings::ValueInFile(const std::string& section, const std::string& key) {
+  if (!ini || ini->LastLoadRefused) return {};
+  return ReadFileNow()->GetSectionValue(section, key);
 }
 
 int pzSettings::ToggleGlass() {

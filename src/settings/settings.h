@@ -48,4 +48,8 @@ class pzSettings {
   // it reached the file.
   static bool StoreValue(const std::string& section, const std::string& key, const std::string& text,
                          Replaces replaces = nullptr);
+  // The text under key in config.ini as the file holds it now: another copy of the game may have changed it
+  // since start-up. Empty when absent, without a document, or when the file was refused at start-up (such a
+  // file is not read again).
+  static std::string ValueInFile(const std::string& section, const std::string& key);
 };

@@ -1,5 +1,5 @@
 // The current-state slot and the calls into it.
-#include "app/state.h"
+#include "state/state.h"
 
 std::shared_ptr<pzState> pzState::CurrentState;
 

@@ -1,5 +1,5 @@
 // The best-score store: which stored texts are scores, and what it keeps from the settings document.
-#include "menu/best_scores.h"
+#include "settings/best_scores.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "menu/settings.h"
+#include "settings/settings.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The best scores: read once from the settings document, raised only by a better game, saved one key at a
 // time through the settings' own save.
-#include "menu/best_scores.h"
+#include "settings/best_scores.h"
 
 #include <charconv>
 #include <map>
@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "ini/ini.h"
-#include "menu/settings.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -17,17 +17,6 @@ namespace {
 std::map<std::string, int32_t>& Kept() {
   static std::map<std::string, int32_t> kept;
   return kept;
-}
-
-// The score kept under key in config.ini as it is now. Another copy of the game may have raised it since
-// start-up; comparing with the file as well keeps this one from lowering it.
-std::optional<int32_t> ScoreInFile(const std::string& key) {
-  // A file refused at start-up (too large, unreadable, not a regular file) is not read again here.
-  if (!pzSettings::ini || pzSettings::ini->LastLoadRefused) return std::nullopt;
-  const auto file = TLumoIni::Create(pzSettings::ini->Filename);
-  file->MaxFileBytes = pzSettings::ini->MaxFileBytes;
-  file->Load();
-  return pzBestScores::ParseScore(file->GetSectionValue(pzBestScores::kSection, key));
 }
 
 // A score reaches the file only over none or a lower one: another copy of the game may have saved a better
@@ -59,7 +48,10 @@ std::optional<int32_t> pzBestScores::Get(const std::string& key) {
 
 bool pzBestScores::Record(const std::string& key, int32_t score) {
   std::optional<int32_t> best = Get(key);
-  if (const auto inFile = ScoreInFile(key); inFile && (!best || *inFile > *best)) best = inFile;
+  // Another copy of the game may have raised the best in config.ini since start-up; comparing with the file
+  // as well keeps this one from lowering it.
+  const auto inFile = ParseScore(pzSettings::ValueInFile(kSection, key));
+  if (inFile && (!best || *inFile > *best)) best = inFile;
   if (best && score <= *best) {
     Kept()[key] = *best;
     return false;

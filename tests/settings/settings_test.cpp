@@ -1,5 +1,5 @@
 // Tests of the settings store: first start, reading and clamping config.ini, the setters and failed saves.
-#include "menu/settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
