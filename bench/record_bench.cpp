@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "menu/settings.h"
+#include "settings/settings.h"
 #include "platform/backend.h"
 #include "platform/frame/frame_record.h"
 #include "platform/frame/replay_target.h"
