@@ -1,7 +1,7 @@
 // Cost of the board's clearing scan and of drawing a board (game side only: the recorder stores nothing).
 #include <benchmark/benchmark.h>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/grid.h"
 #include "settings/settings.h"
 

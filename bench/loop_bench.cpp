@@ -28,7 +28,7 @@
 #include "platform/pacer.h"
 #include "platform/platform.h"
 #include "platform/sdl/renderer.h"
-#include "platform/sdl_window.h"
+#include "platform/testing/reset.h"
 #include "state/state.h"
 
 namespace {

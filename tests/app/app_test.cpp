@@ -9,7 +9,7 @@
 #include "app/app.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
 #include "settings/settings.h"
 #include "state/state.h"

@@ -25,9 +25,9 @@
 
 #include "app/app.h"
 #include "menu/menu_state.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
-#include "platform/sdl_window.h"
+#include "platform/testing/headless.h"
+#include "platform/testing/sdl_probes.h"
 #include "play/game.h"
 #include "play/grid.h"
 #include "settings/best_scores.h"

@@ -10,7 +10,7 @@
 
 #include "menu/menu.h"
 #include "menu/menu_state.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
 #include "settings/settings.h"
 #include "state/state.h"

@@ -8,7 +8,7 @@
 #include "app/app.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/modes.h"
 #include "settings/settings.h"
 #include "state/state.h"

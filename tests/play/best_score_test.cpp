@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/files.h"
-#include "platform/headless.h"
+#include "platform/testing/faults.h"
+#include "platform/testing/headless.h"
 #include "replay.h"
 #include "settings/best_scores.h"
 #include "settings/settings.h"

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "platform/font.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
-#include "platform/sdl_window.h"
+#include "platform/testing/headless.h"
+#include "platform/testing/sdl_probes.h"
 #include "play/game.h"
 #include "play/modes.h"
 #include "settings/settings.h"

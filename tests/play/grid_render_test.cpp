@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 #include "play/board_picture.h"
 #include "play/grid.h"
 #include "settings/settings.h"

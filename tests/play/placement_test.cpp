@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 #include "play/board_picture.h"
 #include "play/grid.h"
 #include "settings/settings.h"

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
 #include "play/modes.h"
 #include "settings/best_scores.h"

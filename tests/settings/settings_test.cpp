@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ini/ini.h"
-#include "platform/files.h"
+#include "platform/testing/faults.h"
 #include "support/scratch_dir.h"
 
 namespace {

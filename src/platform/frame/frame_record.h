@@ -50,7 +50,7 @@ class FrameRecord {
   // the frame replayed last, only the tiles that changed. True when the frame began with a clear, so that
   // the target now shows it whole.
   bool Replay(bool targetShowsLast);
-  // The areas the last Replay drew, in order (for tests of the damage).
+  // The areas drawn by the last Replay that had anything recorded to draw, in order (for tests).
   const std::vector<PixelBox>& ReplayedAreas() const { return replayed_; }
 
   // Lets go of every texture the recorded frame holds (before the target that made them goes).

@@ -11,8 +11,8 @@ constexpr int kCellsFromArea = 128 * 128;
 }  // namespace
 
 bool FrameRecord::Replay(bool targetShowsLast) {
-  replayed_.clear();
   if (prims_.empty() && !cleared_) return false;
+  replayed_.clear();
   if (cells_.Full()) cells_.Empty();
   const PixelBox window{0, 0, width_, height_};
   const bool cells = reuse_ && prims_.size() >= kCellsFromPrims && CellTexture();

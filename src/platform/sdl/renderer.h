@@ -53,6 +53,7 @@ class SdlRenderer final : public Renderer, private ReplayTarget {
   // were kept from the frame before.
   void SetReuse(bool on) { record_.SetReuse(on); }
   const PresentPath& Path() const { return presentPath_; }
+  const FrameRecord& Record() const { return record_; }
 
  private:
   // Replays the frame recorded so far.

@@ -1,4 +1,4 @@
-// File streams over POSIX file descriptors, and a way for tests to make writes fail.
+// Making file operations fail in tests, as a full disk or an unprivileged user would.
 #pragma once
 
 #include <string>

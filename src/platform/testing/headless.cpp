@@ -1,5 +1,5 @@
 // The headless window system and its recording renderer, scripted events and manual clock.
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 
 #include "platform/font.h"
 
@@ -44,8 +44,8 @@ void RecordingRenderer::FillOval(float x, float y, float w, float h, const DrawS
   Add(Shape(DrawCommand::Kind::Oval, x, y, w, h, state));
 }
 
-void RecordingRenderer::DrawGlyphs(const TImageFont& font, const std::string& text, float x, float y, float sx,
-                                   float sy, const DrawState& state) {
+void RecordingRenderer::DrawGlyphs(const TImageFont& font, const std::string& text, float x, float y,
+                                   float sx, float sy, const DrawState& state) {
   if (!recording_) return;  // copying the text would be the only allocation of a frame not recorded
   DrawCommand c = Shape(DrawCommand::Kind::Text, x, y, sx, sy, state);
   c.text = text;
@@ -87,15 +87,6 @@ HeadlessWindowSystem& Current() {
   return *current;
 }
 
-TEvent Event(int32_t id, int32_t data, int32_t x, int32_t y) {
-  TEvent e;
-  e.id = id;
-  e.data = data;
-  e.x = x;
-  e.y = y;
-  return e;
-}
-
 }  // namespace
 
 namespace headless {
@@ -116,9 +107,9 @@ RecordingRenderer& Recorder() { return Current().renderer; }
 ScriptedEvents& Events() { return Current().events; }
 ManualClock& Time() { return Current().clock; }
 
-void MoveMouse(int x, int y) { Events().Push(Event(EVENT_MOUSEMOVE, 0, x, y)); }
-void PressMouse(int button, int x, int y) { Events().Push(Event(EVENT_MOUSEDOWN, button, x, y)); }
-void ReleaseMouse(int button, int x, int y) { Events().Push(Event(EVENT_MOUSEUP, button, x, y)); }
+void MoveMouse(int x, int y) { Events().Push(MakeEvent(EVENT_MOUSEMOVE, 0, x, y)); }
+void PressMouse(int button, int x, int y) { Events().Push(MakeEvent(EVENT_MOUSEDOWN, button, x, y)); }
+void ReleaseMouse(int button, int x, int y) { Events().Push(MakeEvent(EVENT_MOUSEUP, button, x, y)); }
 
 void Click(int button, int x, int y) {
   MoveMouse(x, y);
@@ -132,14 +123,14 @@ void PressKey(int key) {
 }
 
 void KeyDown(int key, bool repeat) {
-  TEvent event = Event(EVENT_KEYDOWN, key, 0, 0);
+  TEvent event = MakeEvent(EVENT_KEYDOWN, key, 0, 0);
   event.repeat = repeat;
   Events().Push(event);
 }
 
-void KeyUp(int key) { Events().Push(Event(EVENT_KEYUP, key, 0, 0)); }
+void KeyUp(int key) { Events().Push(MakeEvent(EVENT_KEYUP, key, 0, 0)); }
 
-void RequestClose() { Events().Push(Event(EVENT_APPTERMINATE, 0, 0, 0)); }
+void RequestClose() { Events().Push(MakeEvent(EVENT_APPTERMINATE, 0, 0, 0)); }
 void AdvanceMs(int64_t ms) { Time().Advance(ms * 1'000'000); }
 bool ProgramEnded() { return Current().ended; }
 

@@ -1,5 +1,5 @@
-// The SDL2 window system: a window, SDL_Renderer on its OpenGL driver, SDL's event queue.
-#include "platform/sdl_window.h"
+// The SDL2 window system: SDL's video, a window, and SDL_Renderer on its OpenGL driver.
+#include "platform/sdl/window.h"
 
 #include <SDL.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/sdl/events.h"
 #include "platform/sdl/renderer.h"
 
 namespace platform {
@@ -91,85 +92,8 @@ std::unique_ptr<SdlRenderer> MakeGlRenderer(SDL_Window* window, int width, int h
   return nullptr;
 }
 
-// The game's key codes are SDL's key symbols.
-static_assert(KEY_BACKSPACE == SDLK_BACKSPACE && KEY_RETURN == SDLK_RETURN && KEY_ESCAPE == SDLK_ESCAPE &&
-              KEY_SPACE == SDLK_SPACE && KEY_DELETE == SDLK_DELETE);
-static_assert(KEY_RIGHT == SDLK_RIGHT && KEY_LEFT == SDLK_LEFT && KEY_DOWN == SDLK_DOWN && KEY_UP == SDLK_UP);
-
-// Button numbers as the game uses them: 1 left, 2 right, 3 any other.
-int32_t ButtonNumber(uint8_t sdlButton) {
-  if (sdlButton == SDL_BUTTON_LEFT) return MOUSE_LEFT;
-  if (sdlButton == SDL_BUTTON_RIGHT) return MOUSE_RIGHT;
-  return MOUSE_OTHER;
-}
-
-// Modifier keys as bits: 1 shift, 2 control, 4 alt, 8 the system key.
-int32_t Modifiers(uint16_t sdlMods) {
-  int32_t mods = 0;
-  if ((sdlMods & KMOD_SHIFT) != 0) mods |= 1;
-  if ((sdlMods & KMOD_CTRL) != 0) mods |= 2;
-  if ((sdlMods & KMOD_ALT) != 0) mods |= 4;
-  if ((sdlMods & KMOD_GUI) != 0) mods |= 8;
-  return mods;
-}
-
-TEvent MakeEvent(int32_t id, int32_t data, int32_t x, int32_t y) {
-  TEvent event;
-  event.id = id;
-  event.data = data;
-  event.x = x;
-  event.y = y;
-  return event;
-}
-
-// The game's view of an SDL event; nothing for events the game has no use for.
-std::optional<TEvent> Translate(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      return MakeEvent(e.type == SDL_MOUSEBUTTONDOWN ? EVENT_MOUSEDOWN : EVENT_MOUSEUP,
-                       ButtonNumber(e.button.button), e.button.x, e.button.y);
-    case SDL_MOUSEMOTION:
-      return MakeEvent(EVENT_MOUSEMOVE, 0, e.motion.x, e.motion.y);
-    case SDL_MOUSEWHEEL: {
-      // Positive data scrolls away from the user, whatever the system's "natural" setting.
-      const int32_t steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-      int x = 0;
-      int y = 0;
-      SDL_GetMouseState(&x, &y);
-      return MakeEvent(EVENT_MOUSEWHEEL, steps, x, y);
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      // Auto-repeats are marked: the platform keeps those of the arrow keys only.
-      TEvent event = MakeEvent(e.type == SDL_KEYDOWN ? EVENT_KEYDOWN : EVENT_KEYUP, e.key.keysym.sym, 0, 0);
-      event.mods = Modifiers(e.key.keysym.mod);
-      event.repeat = e.type == SDL_KEYDOWN && e.key.repeat != 0;
-      return event;
-    }
-    case SDL_QUIT:
-      return MakeEvent(EVENT_APPTERMINATE, 0, 0, 0);
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) return MakeEvent(EVENT_APPTERMINATE, 0, 0, 0);
-      return std::nullopt;
-    default:
-      return std::nullopt;
-  }
-}
-
-class SdlEvents final : public EventSource {
- public:
-  std::optional<TEvent> Next() override {
-    SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) {
-      if (auto event = Translate(e)) return event;
-    }
-    return std::nullopt;
-  }
-};
-
 class SdlWindowSystem;
-// The open SDL window, for reading pixels back in tests. There is at most one.
+// The open SDL window. There is at most one.
 SdlWindowSystem* openWindow = nullptr;
 
 class SdlWindowSystem final : public WindowSystem {
@@ -256,39 +180,6 @@ std::unique_ptr<WindowSystem> MakeSdlWindowSystem(std::unique_ptr<Clock> clock) 
   return std::make_unique<SdlWindowSystem>(std::move(clock));
 }
 
-std::vector<Pixel> ReadPixelsForTesting(const ClipRect& area) {
-  SdlRenderer* const renderer = openWindow != nullptr ? openWindow->OpenRenderer() : nullptr;
-  if (renderer == nullptr || area.w <= 0 || area.h <= 0) return {};
-  renderer->Flush();
-  std::vector<uint32_t> argb(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
-  const SDL_Rect rect{area.x, area.y, area.w, area.h};
-  if (SDL_RenderReadPixels(renderer->Handle(), &rect, SDL_PIXELFORMAT_ARGB8888, argb.data(), area.w * 4) !=
-      0) {
-    return {};
-  }
-  std::vector<Pixel> pixels;
-  pixels.reserve(argb.size());
-  for (const uint32_t p : argb) {
-    pixels.push_back(Pixel{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-                           static_cast<int>(p & 0xFF)});
-  }
-  return pixels;
-}
-
-void SetRenderShortcutsForTesting(bool on) {
-  if (SdlRenderer* const renderer = openWindow != nullptr ? openWindow->OpenRenderer() : nullptr) {
-    renderer->SetReuse(on);
-  }
-}
-
-std::string PresentPathForTesting() {
-  SdlRenderer* const renderer = openWindow != nullptr ? openWindow->OpenRenderer() : nullptr;
-  return renderer != nullptr ? renderer->Path().Name() : "";
-}
-
-Pixel ReadPixelForTesting(int x, int y) {
-  const auto pixels = ReadPixelsForTesting(ClipRect{x, y, 1, 1});
-  return pixels.empty() ? Pixel{} : pixels.front();
-}
+SdlRenderer* OpenSdlRenderer() { return openWindow != nullptr ? openWindow->OpenRenderer() : nullptr; }
 
 }  // namespace platform

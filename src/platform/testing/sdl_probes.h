@@ -1,18 +1,15 @@
-// Extras of the SDL2 window system: a choice of clock, and reading back drawn pixels for tests.
+// Probes of the open SDL window for pixel tests: reading drawn pixels back, and the renderer's switches.
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sdl/window.h"
+#include "platform/testing/reset.h"
 
 namespace platform {
-
-// The SDL2 + OpenGL window system timed by the given clock (benchmarks use this to watch the pacing).
-std::unique_ptr<WindowSystem> MakeSdlWindowSystem(std::unique_ptr<Clock> clock);
 
 // One pixel as read back from the window.
 struct Pixel {
@@ -38,5 +35,8 @@ void SetRenderShortcutsForTesting(bool on);
 // How the open SDL window shows frames: "pbuffer" (offscreen), "copy" (copied from a kept back buffer, on
 // X11) or "swap"; empty without a window.
 std::string PresentPathForTesting();
+// The areas of the open SDL window that its last frame was drawn in (the whole window, or only where it
+// changed); empty without a window or when nothing was drawn.
+std::vector<ClipRect> DrawnAreasForTesting();
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/testing/reset.h"
 
 namespace platform {
 
