@@ -12,7 +12,8 @@
 #include "platform/backend.h"
 #include "platform/frame/frame_record.h"
 #include "platform/frame/replay_target.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
+#include "platform/testing/reset.h"
 #include "platform/platform.h"
 #include "play/grid.h"
 
