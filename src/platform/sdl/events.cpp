@@ -67,9 +67,25 @@ std::optional<TEvent> Translate(const SDL_Event& e) {
 
 }  // namespace
 
+// Whether the window system may have thrown away what the window showed.
+bool ContentsLost(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::optional<TEvent> SdlEvents::Next() {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
+    if (contentsLost_ && ContentsLost(e)) contentsLost_();
     if (auto event = Translate(e)) return event;
   }
   return std::nullopt;

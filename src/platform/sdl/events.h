@@ -1,6 +1,7 @@
 // SDL's event queue as an event source of the game's TEvents.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "platform/backend.h"
@@ -11,6 +12,12 @@ namespace platform {
 class SdlEvents final : public EventSource {
  public:
   std::optional<TEvent> Next() override;
+  // Called when the window's contents may have been lost (it was exposed, shown, restored or resized), so
+  // that the next frame is shown whole.
+  void OnContentsLost(std::function<void()> lost) { contentsLost_ = std::move(lost); }
+
+ private:
+  std::function<void()> contentsLost_;
 };
 
 }  // namespace platform
