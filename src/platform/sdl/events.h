@@ -1,6 +1,7 @@
 // SDL's event queue as an event source of the game's TEvents.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -18,6 +19,7 @@ class SdlEvents final : public EventSource {
 
  private:
   std::function<void()> contentsLost_;
+  uint64_t lastPump_ = ~uint64_t{0};  // the millisecond of SDL's clock the queue was last filled in
 };
 
 }  // namespace platform
