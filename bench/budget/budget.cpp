@@ -1,6 +1,7 @@
 // The performance budget: every figure beside its floor measured in the same run, as one table.
 //
-//   tessaly_budget --game BIN --bare BIN --probe SO [--check] [--rounds N] [--frames N] [--starts N]
+//   tessaly_budget --game BIN --bare BIN --probe SO [--micro BIN] [--check] [--rounds N] [--frames N]
+//                  [--starts N]
 //
 // Paced scenes run as child processes of this program (one process per scene, on whatever video driver the
 // environment selects), in rounds with a run of the bare SDL loop before and after every scene, so that
@@ -159,6 +160,7 @@ struct Options {
   std::string game;
   std::string bare;
   std::string probe;
+  std::string micro;  // the Google Benchmark program with the recording's micro-benchmarks
   bool check = false;
   int rounds = 3;
   int frames = 600;
@@ -328,6 +330,28 @@ double UpdateGridFullUs() {
   return Median(us);
 }
 
+// --- the recording's micro-benchmarks -----------------------------------------------------------------------
+
+// CPU time of each recording micro-benchmark, in nanoseconds, by name; empty without the program.
+std::map<std::string, double> RecordingCosts(const Options& o) {
+  std::map<std::string, double> costs;
+  if (o.micro.empty()) return costs;
+  // CSV: name,iterations,real_time,cpu_time,time_unit,...
+  std::istringstream out(Run({o.micro, "--benchmark_filter=^BM_Record", "--benchmark_format=csv"}));
+  std::string line;
+  while (std::getline(out, line)) {
+    std::vector<std::string> fields;
+    std::istringstream row(line);
+    std::string field;
+    while (std::getline(row, field, ',')) fields.push_back(field);
+    if (fields.size() < 5 || fields[0].rfind("\"BM_Record", 0) != 0) continue;
+    const std::string name = fields[0].substr(1, fields[0].size() - 2);
+    const double unit = fields[4] == "us" ? 1e3 : fields[4] == "ms" ? 1e6 : fields[4] == "s" ? 1e9 : 1.0;
+    costs[name] = std::strtod(fields[3].c_str(), nullptr) * unit;
+  }
+  return costs;
+}
+
 // --- the table --------------------------------------------------------------------------------------------
 
 using budget::Row;
@@ -369,6 +393,8 @@ int Main(const Options& o) {
   }
   const double gamePeak = PeakAfterTenGames(o, dir);
   const double updateUs = UpdateGridFullUs();
+  std::fprintf(stderr, "the recording's micro-benchmarks\n");
+  const std::map<std::string, double> recording = RecordingCosts(o);
   fs::remove_all(dir);
 
   std::vector<Row> rows;
@@ -466,6 +492,21 @@ int Main(const Options& o) {
                   "at most +20 MiB", extraMib / 20.0});
   rows.push_back(
       {"UpdateGrid on a full 100 x 100 board (median)", Format("%.0f us", updateUs), "", "", "report"});
+  const auto cost = [&](const char* name) {
+    const auto it = recording.find(name);
+    return it == recording.end() ? NAN : it->second;
+  };
+  rows.push_back({"recording one call through the real renderer, no display: DrawRect, DrawOval, a glass "
+                  "RenderBlock (CPU)",
+                  Format("%.1f, %.1f, %.1f ns", cost("BM_RecordDrawRect"), cost("BM_RecordDrawOval"),
+                         cost("BM_RecordGlassRenderBlock")),
+                  "", "", "report"});
+  rows.push_back({"recording a 100 x 100 board, glass on, no display: a third filled, every cell fading (CPU)",
+                  Format("%.0f, %.0f us", cost("BM_RecordBoard100") / 1e3,
+                         cost("BM_RecordBoard100EveryCellFading") / 1e3),
+                  Format("%.2f ms (the game's frame, every cell fading)", meanMs), 
+                  Format("%.2f x (every cell fading)", cost("BM_RecordBoard100EveryCellFading") / 1e6 / meanMs),
+                  "report"});
   // A steady frame allocates nothing: any allocation at all is a regression, so there is no slack here.
   std::string perScene;
   double allocations = 0;
@@ -512,6 +553,8 @@ int main(int argc, char** argv) {
       o.bare = Absolute(value());
     } else if (arg == "--probe") {
       o.probe = Absolute(value());
+    } else if (arg == "--micro") {
+      o.micro = Absolute(value());
     } else if (arg == "--rounds") {
       o.rounds = std::max(1, std::atoi(value().c_str()));
     } else if (arg == "--frames") {

@@ -10,16 +10,19 @@
 namespace platform {
 namespace {
 
-DrawState CurrentDrawState() {
-  const PlatformState& s = Platform();
-  DrawState d;
-  d.r = ClampByte(s.colorR);
-  d.g = ClampByte(s.colorG);
-  d.b = ClampByte(s.colorB);
-  d.alpha = std::isnan(s.alpha) ? 0.0f : std::clamp(s.alpha, 0.0f, 1.0f);
-  d.blend = s.blend;
-  d.clip = s.viewport;
-  return d;
+// The drawing state clamped to what a display can show, made again only when a setter changed it.
+const DrawState& CurrentDrawState(PlatformState& s) {
+  if (s.drawStateStale) {
+    DrawState& d = s.drawState;
+    d.r = ClampByte(s.colorR);
+    d.g = ClampByte(s.colorG);
+    d.b = ClampByte(s.colorB);
+    d.alpha = std::isnan(s.alpha) ? 0.0f : std::clamp(s.alpha, 0.0f, 1.0f);
+    d.blend = s.blend;
+    d.clip = s.viewport;
+    s.drawStateStale = false;
+  }
+  return s.drawState;
 }
 
 const ImageFont& CurrentFont() {
@@ -42,6 +45,7 @@ void SetColor(int r, int g, int b) {
   s.colorR = r;
   s.colorG = g;
   s.colorB = b;
+  s.drawStateStale = true;
 }
 
 void GetColor(int& r, int& g, int& b) {
@@ -50,7 +54,11 @@ void GetColor(int& r, int& g, int& b) {
   b = Platform().colorB;
 }
 
-void SetAlpha(float alpha) { Platform().alpha = alpha; }
+void SetAlpha(float alpha) {
+  auto& s = Platform();
+  s.alpha = alpha;
+  s.drawStateStale = true;
+}
 float GetAlpha() { return Platform().alpha; }
 
 void SetScale(float sx, float sy) {
@@ -73,7 +81,11 @@ void GetOrigin(float& x, float& y) {
   y = Platform().originY;
 }
 
-void SetViewport(int x, int y, int w, int h) { Platform().viewport = {x, y, w, h}; }
+void SetViewport(int x, int y, int w, int h) {
+  auto& s = Platform();
+  s.viewport = {x, y, w, h};
+  s.drawStateStale = true;
+}
 
 void GetViewport(int& x, int& y, int& w, int& h) {
   const auto& v = Platform().viewport;
@@ -83,21 +95,23 @@ void GetViewport(int& x, int& y, int& w, int& h) {
   h = v.h;
 }
 
-void SetBlend(int mode) { Platform().blend = mode; }
+void SetBlend(int mode) {
+  auto& s = Platform();
+  s.blend = mode;
+  s.drawStateStale = true;
+}
 int GetBlend() { return Platform().blend; }
 
 void DrawRect(float x, float y, float w, float h) {
-  auto* renderer = platform::ActiveRenderer();
-  if (renderer == nullptr) return;
-  const auto& s = Platform();
-  renderer->FillRect(x + s.originX, y + s.originY, w * s.scaleX, h * s.scaleY, platform::CurrentDrawState());
+  auto& s = Platform();
+  if (s.renderer == nullptr) return;
+  s.renderer->FillRect(x + s.originX, y + s.originY, w * s.scaleX, h * s.scaleY, platform::CurrentDrawState(s));
 }
 
 void DrawOval(float x, float y, float w, float h) {
-  auto* renderer = platform::ActiveRenderer();
-  if (renderer == nullptr) return;
-  const auto& s = Platform();
-  renderer->FillOval(x + s.originX, y + s.originY, w * s.scaleX, h * s.scaleY, platform::CurrentDrawState());
+  auto& s = Platform();
+  if (s.renderer == nullptr) return;
+  s.renderer->FillOval(x + s.originX, y + s.originY, w * s.scaleX, h * s.scaleY, platform::CurrentDrawState(s));
 }
 
 // --- fonts and text ---------------------------------------------------------------------------------------
@@ -117,9 +131,8 @@ void DrawText(const std::string& t, float x, float y) {
   if (renderer == nullptr) return;
   const auto& font = platform::CurrentFont();
   if (!font) return;
-  const auto& s = Platform();
-  renderer->DrawGlyphs(*font, t, x + s.originX, y + s.originY, s.scaleX, s.scaleY,
-                       platform::CurrentDrawState());
+  auto& s = Platform();
+  renderer->DrawGlyphs(*font, t, x + s.originX, y + s.originY, s.scaleX, s.scaleY, platform::CurrentDrawState(s));
 }
 
 int TextWidth(const std::string& t) {

@@ -42,6 +42,12 @@ struct PlatformState {
   float originX = 0.0f, originY = 0.0f;
   ClipRect viewport;
   int blend = ALPHABLEND;
+  // The state above as primitives are drawn with it: made again only after a setter changed it, since a
+  // board draws thousands of primitives between changes.
+  DrawState drawState;
+  bool drawStateStale = true;
+  // The open window's renderer; null while none is open.
+  Renderer* renderer = nullptr;
   ImageFont font;
   ImageFont builtinFont;
 
@@ -63,11 +69,14 @@ struct PlatformState {
 // A colour component as drawn.
 inline uint8_t ClampByte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
-// The one platform state.
-PlatformState& Platform();
+// The one platform state (inline: every drawing call asks for it).
+inline PlatformState& Platform() {
+  static PlatformState state;
+  return state;
+}
 
 // The renderer of the open window; null when none is open.
-Renderer* ActiveRenderer();
+inline Renderer* ActiveRenderer() { return Platform().renderer; }
 
 // Treats a hangup (the terminal the game was started from has closed) as a close request from now on. A
 // hangup that is ignored (the game was started with nohup) stays ignored.

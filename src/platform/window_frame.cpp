@@ -8,16 +8,6 @@
 
 namespace platform {
 
-PlatformState& Platform() {
-  static PlatformState state;
-  return state;
-}
-
-Renderer* ActiveRenderer() {
-  PlatformState& s = Platform();
-  return s.open ? &s.system->GetRenderer() : nullptr;
-}
-
 void UseWindowSystem(std::unique_ptr<WindowSystem> system) {
   EndGraphics();
   Platform().system = std::move(system);
@@ -51,9 +41,11 @@ int Graphics(int width, int height, int /*depth*/, int /*hertz*/, int /*flags*/)
   if (!s.system->Open(s.title, width, height, s.error)) return 0;
   platform::HandleHangup();
   s.open = true;
+  s.renderer = &s.system->GetRenderer();
   s.width = width;
   s.height = height;
   s.viewport = {0, 0, width, height};
+  s.drawStateStale = true;
   s.pacing.Restart();
   return 1;
 }
@@ -66,6 +58,7 @@ void EndGraphics() {
   auto& s = Platform();
   if (s.open) s.system->Close();
   s.open = false;
+  s.renderer = nullptr;
 }
 
 void SetClsColor(int r, int g, int b) {

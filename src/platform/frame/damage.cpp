@@ -8,7 +8,6 @@
 namespace platform {
 namespace {
 
-constexpr int kTileShift = 4;  // damage is tracked in 16 x 16 tiles
 constexpr size_t kMostDirtyRects = 16;
 
 }  // namespace
@@ -27,16 +26,6 @@ void Damage::Clear(uint8_t r, uint8_t g, uint8_t b) {
   std::fill(tiles_.begin(), tiles_.end(), seed);
 }
 
-void Damage::Mark(const PixelBox& box, uint64_t hash) {
-  const int tx0 = box.x0 >> kTileShift;
-  const int tx1 = (box.x1 - 1) >> kTileShift;
-  const int ty0 = box.y0 >> kTileShift;
-  const int ty1 = (box.y1 - 1) >> kTileShift;
-  for (int ty = ty0; ty <= ty1; ++ty) {
-    uint64_t* row = tiles_.data() + static_cast<size_t>(ty) * static_cast<size_t>(tilesX_);
-    for (int tx = tx0; tx <= tx1; ++tx) row[tx] = Combine(row[tx], hash);
-  }
-}
 
 const std::vector<PixelBox>& Damage::FindDirty() {
   dirty_.clear();

@@ -39,20 +39,6 @@ FrameRecord::FrameRecord(ReplayTarget& target, int width, int height, bool track
   screen_.Reset(width_, height_);
 }
 
-PixelBox FrameRecord::ClipBox(const ClipRect& clip) {
-  // Runs of primitives share their clip (a board cell's, or the whole window).
-  if (clip == lastClip_) return lastClipBox_;
-  lastClip_ = clip;
-  lastClipBox_ = CutToWindow(clip, width_, height_);
-  return lastClipBox_;
-}
-
-void FrameRecord::Record(const Primitive& prim) {
-  if (trackDamage_)
-    damage_.Mark(prim.Bounds(), Combine(prim.shape, Pack16(prim.cx0, prim.cy0, prim.cx1, prim.cy1)));
-  prims_.push_back(prim);
-}
-
 void FrameRecord::Clear(uint8_t r, uint8_t g, uint8_t b) {
   // Whatever was recorded before is covered by the clear.
   prims_.clear();

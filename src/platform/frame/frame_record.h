@@ -16,6 +16,7 @@
 #include "platform/frame/pixel_box.h"
 #include "platform/frame/primitive.h"
 #include "platform/frame/replay_target.h"
+#include "platform/frame/shape_hash.h"
 
 namespace platform {
 
@@ -64,9 +65,17 @@ class FrameRecord {
   };
 
   // The clip cut to the window (remembered for the next primitive, which usually has the same clip).
-  PixelBox ClipBox(const ClipRect& clip);
+  PixelBox ClipBox(const ClipRect& clip) {
+    if (clip == lastClip_) return lastClipBox_;
+    lastClip_ = clip;
+    lastClipBox_ = CutToWindow(clip, width_, height_);
+    return lastClipBox_;
+  }
   // Appends a primitive whose `shape` is set, and marks the tiles it touches.
-  void Record(const Primitive& prim);
+  void Record(const Primitive& prim) {
+    if (trackDamage_) damage_.Mark(prim.Bounds(), Combine(prim.shape, Pack16(prim.cx0, prim.cy0, prim.cx1, prim.cy1)));
+    prims_.push_back(prim);
+  }
   uint16_t FrameTextureIndex(const TImageFont& font, void* texture);
 
   // Draws every recorded primitive that touches `area` (with a scissor on it when it is not the window),

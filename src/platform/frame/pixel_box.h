@@ -40,4 +40,11 @@ inline PixelBox Intersect(const PixelBox& box, const PixelBox& area) {
           std::min(box.y1, area.y1)};
 }
 
+// The smallest box holding both (an empty box adds nothing).
+inline PixelBox Union(const PixelBox& a, const PixelBox& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 }  // namespace platform

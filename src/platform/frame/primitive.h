@@ -45,9 +45,16 @@ inline uint8_t ToBlend(int blend) {
   return blend == LIGHTBLEND ? kBlendAdd : kBlendAlpha;
 }
 
+// A value of 0..255 rounded to the nearest whole number, halves away from zero: what std::lround gives, without
+// the call (the fraction of a float below 256 is exact).
+inline uint32_t RoundByte(float v) {
+  const auto whole = static_cast<uint32_t>(v);
+  return whole + (v - static_cast<float>(whole) >= 0.5f ? 1u : 0u);
+}
+
 // Colour and alpha as drawn: red in the low byte, alpha in the high one.
 inline uint32_t ToRgba(const DrawState& state) {
-  const auto a = static_cast<uint32_t>(std::lround(state.alpha * 255.0f));
+  const uint32_t a = RoundByte(state.alpha * 255.0f);
   return uint32_t{state.r} | (uint32_t{state.g} << 8) | (uint32_t{state.b} << 16) | (a << 24);
 }
 

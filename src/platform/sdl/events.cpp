@@ -75,9 +75,33 @@ std::optional<TEvent> Translate(const SDL_Event& e) {
 
 }  // namespace
 
+// Whether the window system may have thrown away what the window showed.
+bool ContentsLost(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::optional<TEvent> SdlEvents::Next() {
+  // Reading the window system's connection costs system calls, and a frame asks for input a dozen times
+  // within a fraction of a millisecond: it is read at most once a millisecond, and what SDL has queued
+  // meanwhile is delivered at every call.
+  const uint64_t now = SDL_GetTicks64();
+  if (now != lastPump_) {
+    SDL_PumpEvents();
+    lastPump_ = now;
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) {
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    if (contentsLost_ && ContentsLost(e)) contentsLost_();
     if (auto event = Translate(e)) return event;
   }
   return std::nullopt;

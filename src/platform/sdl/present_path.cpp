@@ -49,10 +49,13 @@ const char* PresentPath::Name() const {
   return kind_ == Kind::kPbuffer ? "pbuffer" : kind_ == Kind::kCopy ? "copy" : "swap";
 }
 
-bool PresentPath::Present(SDL_Renderer* renderer, bool copyAllowed) {
+bool PresentPath::Present(SDL_Renderer* renderer, bool copyAllowed, const PixelBox& changed) {
   if (kind_ == Kind::kCopy && swapped_ && copyAllowed) {
     SDL_RenderFlush(renderer);
-    copySubBuffer_(glxDisplay_, glxDrawable_, 0, 0, width_, height_);
+    const PixelBox box = Intersect(changed, PixelBox{0, 0, width_, height_});
+    // GL counts rows from the bottom.
+    if (!box.Empty())
+      copySubBuffer_(glxDisplay_, glxDrawable_, box.x0, height_ - box.y1, box.x1 - box.x0, box.y1 - box.y0);
     return true;
   }
   SDL_RenderPresent(renderer);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/frame/pixel_box.h"
+
 namespace platform {
 
 // The back buffer is kept where that is guaranteed: offscreen the window is an EGL pbuffer (presenting does
@@ -28,9 +30,10 @@ class PresentPath {
   void FinishGl() const {
     if (glFinish_ != nullptr) glFinish_();
   }
-  // Shows the frame, by a copy when `copyAllowed` and the path has one; true when the back buffer still
+  // Shows the frame, by a copy of the part `changed` since the window last showed the back buffer when
+  // `copyAllowed` and the path has one (nothing at all when nothing changed); true when the back buffer still
   // holds the frame afterwards.
-  bool Present(SDL_Renderer* renderer, bool copyAllowed);
+  bool Present(SDL_Renderer* renderer, bool copyAllowed, const PixelBox& changed);
 
  private:
   Kind kind_ = Kind::kSwap;

@@ -47,6 +47,9 @@ SdlRenderer::SdlRenderer(SdlRendererHandle renderer, std::string name, int width
       renderer_(std::move(renderer)),
       name_(std::move(name)),
       presentPath_(name_, std::clamp(width, 0, 32767), std::clamp(height, 0, 32767)),
+      width_(std::clamp(width, 0, 32767)),
+      height_(std::clamp(height, 0, 32767)),
+      unshown_{0, 0, width_, height_},
       record_(*this, width, height, presentPath_.MayKeepBackBuffer()) {
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
 }
@@ -125,7 +128,9 @@ void SdlRenderer::Draw(const Batch& batch) {
 }
 
 void SdlRenderer::Replay() {
-  if (record_.Replay(backBufferValid_) && presentPath_.MayKeepBackBuffer()) {
+  const bool fromClear = record_.Replay(backBufferValid_);
+  for (const PixelBox& area : record_.ReplayedAreas()) unshown_ = Union(unshown_, area);
+  if (fromClear && presentPath_.MayKeepBackBuffer()) {
     // Drawn from a clear, the back buffer is defined again whatever a swap left in it.
     backBufferValid_ = true;
   }
@@ -145,7 +150,8 @@ void SdlRenderer::Finish() {
 
 void SdlRenderer::Present() {
   Replay();
-  backBufferValid_ = presentPath_.Present(renderer_.get(), record_.Reuse());
+  backBufferValid_ = presentPath_.Present(renderer_.get(), record_.Reuse(), unshown_);
+  unshown_ = PixelBox{};
 }
 
 }  // namespace platform

@@ -53,6 +53,9 @@ class SdlRenderer final : public Renderer, private ReplayTarget {
   // were kept from the frame before.
   void SetReuse(bool on) { record_.SetReuse(on); }
   const PresentPath& Path() const { return presentPath_; }
+  // The window may have lost what it showed: the next frame shows the whole back buffer, not only what
+  // changed.
+  void ShowWholeNextFrame() { unshown_ = PixelBox{0, 0, width_, height_}; }
   const FrameRecord& Record() const { return record_; }
 
  private:
@@ -74,6 +77,9 @@ class SdlRenderer final : public Renderer, private ReplayTarget {
   std::string name_;
   PresentPath presentPath_;
   bool backBufferValid_ = false;  // the back buffer holds the frame replayed last, whole
+  int width_ = 0;
+  int height_ = 0;
+  PixelBox unshown_;  // what the window does not show yet of the back buffer
   FrameRecord record_;
 };
 

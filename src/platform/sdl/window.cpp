@@ -137,6 +137,9 @@ class SdlWindowSystem final : public WindowSystem {
     // Members are released in reverse order of taking them: renderer, then window, then SDL video.
     window_ = std::move(window);
     renderer_ = std::move(renderer);
+    events_.OnContentsLost([this] {
+      if (renderer_) renderer_->ShowWholeNextFrame();
+    });
     openWindow = this;
     return true;
   }
