@@ -119,6 +119,11 @@ class TFieldReader {
  public:
   TFieldReader(const TLumoIni& document, std::string& why) : document_(document), why_(why) {}
 
+  // A value that may be absent (empty then).
+  std::string Optional(const std::string& section, const std::string& key) const {
+    return document_.GetSectionValue(section, key);
+  }
+
   bool Text(const std::string& section, const std::string& key, std::string& out) {
     if (!why_.empty()) return false;
     out = document_.GetSectionValue(section, key);
@@ -155,7 +160,8 @@ bool ReadMode(TFieldReader& read, TKeptState& kept) {
   }
   if (kept.mode == nullptr) return read.Fail(kGame, "Mode", "is not a mode");
   if (title != kept.mode->title) return read.Fail(kGame, "Title", "is not the mode's");
-  read.Text(kGame, "Keeper", kept.keeper);
+  // Without a keeper (written by hand) the game is still whole: continuing it gives it one.
+  kept.keeper = read.Optional(kGame, "Keeper");
   return true;
 }
 
@@ -381,6 +387,10 @@ std::shared_ptr<pzGame> pzKeptGame::Continue() {
   auto game = Build(*store.offered);
   store.keeper = store.offered->keeper;
   store.offered.reset();
+  if (store.keeper.empty()) {
+    store.keeper = FreshKeeper();
+    Save(*game);
+  }
   return game;
 }
 

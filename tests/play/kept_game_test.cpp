@@ -377,4 +377,19 @@ TEST_F(KeptGameTest, WithTheHelperProcessTheFileEndsTheSameAndLeavingStillRemove
   EXPECT_FALSE(std::filesystem::exists("game.ini"));
 }
 
+TEST_F(KeptGameTest, AGameWithoutAKeeperIsContinuedAndStillRemovedWhenLeft) {
+  NewGame(GameMode::Hotseat, 35);
+  Play({Right(5, 5), Frame()});
+  pzState::CurrentState.reset();
+  const auto document = TLumoIni::Create("game.ini");
+  document->Load();
+  document->DeleteSectionValue("Game", "Keeper");
+  document->Save(1);
+  pzKeptGame::Load();
+  ASSERT_EQ(pzKeptGame::OfferedTitle(), "Hotseat game");
+  pzState::CurrentState = pzKeptGame::Continue();
+  Play({Key(KEY_ESCAPE), Frame()});
+  EXPECT_FALSE(std::filesystem::exists("game.ini"));
+}
+
 }  // namespace
