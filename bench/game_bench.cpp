@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/state.h"
-#include "menu/settings.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
 #include "play/modes.h"
+#include "settings/settings.h"
+#include "state/state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Cost of the board's clearing scan and of drawing a board (game side only: the recorder stores nothing).
 #include <benchmark/benchmark.h>
 
-#include "menu/settings.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/grid.h"
+#include "settings/settings.h"
 
 namespace {
 

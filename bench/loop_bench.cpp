@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/state.h"
 #include "platform/backend.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
-#include "platform/sdl_renderer.h"
-#include "platform/sdl_window.h"
+#include "platform/sdl/renderer.h"
+#include "platform/testing/reset.h"
+#include "state/state.h"
 
 namespace {
 

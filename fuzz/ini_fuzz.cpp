@@ -18,7 +18,7 @@
 #include <string>
 
 #include "ini/ini.h"
-#include "menu/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as config.ini, through the program's whole start-up on the headless platform,
-// up to the first frame of the main menu and of the settings menu.
+// up to the first frame of the main menu and of the settings menu. Bytes after a marker ("\0game.ini\0")
+// are game.ini, the kept game; without the marker there is none.
 //
 // Start-up runs in the order of app::Main: the font registered, the title set, the settings loaded, the
 // window opened at the size they give, the clear colour set, a main menu made, then one pass of the frame
@@ -7,7 +8,9 @@
 // - the window has the size the clamped Height gives (width Height - Height / 4 - 50);
 // - the first frame clears the window to white and draws every main menu row;
 // - the settings menu's first frame draws every row with the stored value's label;
-// - config.ini is byte for byte what it was: reading the settings never rewrites the file.
+// - config.ini is byte for byte what it was: reading the settings never rewrites the file;
+// - so is game.ini; the main menu's row 5 is empty, or offers the kept game, which then continues paused
+//   with the board hidden, resumes, and plays a few frames.
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,14 +23,15 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/state.h"
-#include "menu/best_scores.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
+#include "play/kept_game.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
+#include "state/state.h"
 
 namespace {
 
@@ -77,6 +81,7 @@ void StartUp() {
   pzState::CurrentState.reset();
   pzSettings::Load();
   pzBestScores::Load();
+  pzKeptGame::Load();
   const int height = pzSettings::Height;
   hl::Start(pzGame::GetWidthForHeight(height), height);
   app::RegisterResources();
@@ -95,7 +100,15 @@ void FirstFrame() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterScratchDir();
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  static const std::string kMarker("\0game.ini\0", 10);
+  const size_t marker = input.find(kMarker);
+  const std::string bytes = input.substr(0, marker);
+  std::filesystem::remove("game.ini");
+  if (marker != std::string::npos) {
+    std::ofstream("game.ini", std::ios::binary | std::ios::trunc) << input.substr(marker + kMarker.size());
+  }
+  const std::string kept = ReadBytes("game.ini");
   std::ofstream("config.ini", std::ios::binary | std::ios::trunc) << bytes;
 
   StartUp();
@@ -125,6 +138,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   Check(ReadBytes("config.ini") == bytes, "start-up leaves config.ini untouched");
+  Check(ReadBytes("game.ini") == kept, "start-up leaves game.ini untouched");
+
+  // The kept game, when one is offered: continued, paused, resumed and played for a few frames.
+  const std::string& title = pzKeptGame::OfferedTitle();
+  Check(menu->_Menu->GetText(5) == (title.empty() ? "" : "Continue " + title), "row 5 offers the kept game");
+  if (!title.empty()) {
+    menu->_Settings->Disable();
+    menu->_Menu->Enable();
+    menu->MenuClicked(5, menu->_Menu->GetText(5), MOUSE_LEFT, menu->_Menu);
+    const auto game = std::dynamic_pointer_cast<pzGame>(pzState::CurrentState);
+    Check(game != nullptr && game->IsPaused() != 0, "the kept game continues paused");
+    FirstFrame();
+    Check(Drew("Paused"), "a paused game says so");
+    hl::PressKey(KEY_P);
+    hl::Click(MOUSE_LEFT, GraphicsWidth() / 2, GraphicsHeight() / 2);
+    for (int frame = 0; frame < 3; ++frame) FirstFrame();
+  }
   pzState::CurrentState.reset();
   return 0;
 }

@@ -1,13 +1,20 @@
 // The performance budget: every figure beside its floor measured in the same run, as one table.
 //
-//   tessaly_budget --game BIN --bare BIN --probe SO [--check] [--rounds N] [--frames N] [--starts N]
+//   tessaly_budget --game BIN --bare BIN --probe SO [--micro BIN] [--check] [--rounds N] [--frames N]
+//                  [--starts N]
 //
 // Paced scenes run as child processes of this program (one process per scene, on whatever video driver the
 // environment selects), in rounds with a run of the bare SDL loop before and after every scene, so that
-// every CPU ratio compares runs made moments apart; the table gives the median ratio and the spread. Start-up
-// runs the game and the bare program alternately under the first-frame probe; memory plays ten games in the
-// real game through xdotool. With --check the exit status is 1 when any figure is worse than its target by
-// more than half again (noise passes, a real regression does not).
+// every CPU ratio compares runs made moments apart; the table gives the median ratio and the spread. The
+// scene with every cell of a 100 x 100 board fading runs between two runs of its own floor (the bare loop
+// drawing that board as one textured quad a cell). Start-up runs the game and the bare program alternately
+// under the first-frame probe; memory plays ten games in the real game through xdotool.
+//
+// With --check the exit status is 1 when a figure that one run can compare is worse than its target by more
+// than half again (noise passes, a real regression does not): a ratio to a floor measured in the same run, or
+// an allocation in a steady frame. Figures against constants (frames a second, lateness, the 16.7 ms frame
+// budget) are printed beside what the bare loop reached and are targets of the full run, but a slower
+// processor misses them without the game having got worse, so they do not fail the check by themselves.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,9 +36,10 @@
 #include <thread>
 #include <vector>
 
-#include "menu/settings.h"
 #include "play/grid.h"
 #include "scenes.h"
+#include "settings/settings.h"
+#include "verdict.h"
 
 extern char** environ;
 
@@ -152,6 +160,7 @@ struct Options {
   std::string game;
   std::string bare;
   std::string probe;
+  std::string micro;  // the Google Benchmark program with the recording's micro-benchmarks
   bool check = false;
   int rounds = 3;
   int frames = 600;
@@ -160,12 +169,19 @@ struct Options {
 
 // --- paced scenes -----------------------------------------------------------------------------------------
 
-const char* const kScenes[] = {"menu", "game5", "game100", "worst100"};
+const char* const kScenes[] = {"menu", "game5", "game100", "worst100", "save5"};
+// The scene judged against the floor of its own board rather than the bare loop.
+const char* const kFloorScene = "worst100";
+// Its target: CPU time per frame, mean and p99, at most this many times its floor's.
+constexpr double kFloorTarget = 1.5;
 
-// Every run's figures per scene, and each scene run's CPU share over that of the bare runs either side of it.
+// Every run's figures per scene, each scene run's CPU share over that of the bare runs either side of it, and
+// the big board's CPU time per frame (mean and p99) over that of its floor runs either side of it.
 struct SceneRuns {
   std::map<std::string, std::vector<Figures>> runs;
   std::map<std::string, std::vector<double>> cpuRatio;
+  std::vector<double> floorMeanRatio;
+  std::vector<double> floorP99Ratio;
   std::string driver;
   std::string gl;
 };
@@ -186,8 +202,20 @@ SceneRuns RunScenes(const Options& o) {
     Figures bareBefore = RunSceneChild(o, "bare");
     result.runs["bare"].push_back(bareBefore);
     for (const char* scene : kScenes) {
-      std::fprintf(stderr, ", %s, bare", scene);
+      const bool onFloor = std::strcmp(scene, kFloorScene) == 0;
+      std::fprintf(stderr, onFloor ? ", floor100, %s, floor100, bare" : ", %s, bare", scene);
+      const Figures floorBefore = onFloor ? RunSceneChild(o, "floor100") : Figures();
       const Figures figures = RunSceneChild(o, scene);
+      if (onFloor) {
+        const Figures floorAfter = RunSceneChild(o, "floor100");
+        result.runs["floor100"].push_back(floorBefore);
+        result.runs["floor100"].push_back(floorAfter);
+        const auto floorRatio = [&](const char* key) {
+          return figures[key] / ((floorBefore[key] + floorAfter[key]) / 2);
+        };
+        result.floorMeanRatio.push_back(floorRatio("cpu_us_frame"));
+        result.floorP99Ratio.push_back(floorRatio("cpu_p99_us"));
+      }
       const Figures bareAfter = RunSceneChild(o, "bare");
       result.runs[scene].push_back(figures);
       result.runs["bare"].push_back(bareAfter);
@@ -302,20 +330,31 @@ double UpdateGridFullUs() {
   return Median(us);
 }
 
+// --- the recording's micro-benchmarks -----------------------------------------------------------------------
+
+// CPU time of each recording micro-benchmark, in nanoseconds, by name; empty without the program.
+std::map<std::string, double> RecordingCosts(const Options& o) {
+  std::map<std::string, double> costs;
+  if (o.micro.empty()) return costs;
+  // CSV: name,iterations,real_time,cpu_time,time_unit,...
+  std::istringstream out(Run({o.micro, "--benchmark_filter=^BM_Record", "--benchmark_format=csv"}));
+  std::string line;
+  while (std::getline(out, line)) {
+    std::vector<std::string> fields;
+    std::istringstream row(line);
+    std::string field;
+    while (std::getline(row, field, ',')) fields.push_back(field);
+    if (fields.size() < 5 || fields[0].rfind("\"BM_Record", 0) != 0) continue;
+    const std::string name = fields[0].substr(1, fields[0].size() - 2);
+    const double unit = fields[4] == "us" ? 1e3 : fields[4] == "ms" ? 1e6 : fields[4] == "s" ? 1e9 : 1.0;
+    costs[name] = std::strtod(fields[3].c_str(), nullptr) * unit;
+  }
+  return costs;
+}
+
 // --- the table --------------------------------------------------------------------------------------------
 
-struct Row {
-  std::string figure;
-  std::string measured;
-  std::string floor;
-  std::string ratio;
-  std::string target;
-  // How far the figure is from its target: 1 at the target, above 1 worse; NAN for figures only reported.
-  double load = NAN;
-  // The same for the check, where it differs: the pacing figures, whose floor is a constant rather than a
-  // run, are allowed what the bare loop itself missed by in the same run (the machine's own noise).
-  double checkLoad = NAN;
-};
+using budget::Row;
 
 std::string Format(const char* format, double a, double b = 0, double c = 0) {
   char buffer[128];
@@ -354,6 +393,8 @@ int Main(const Options& o) {
   }
   const double gamePeak = PeakAfterTenGames(o, dir);
   const double updateUs = UpdateGridFullUs();
+  std::fprintf(stderr, "the recording's micro-benchmarks\n");
+  const std::map<std::string, double> recording = RecordingCosts(o);
   fs::remove_all(dir);
 
   std::vector<Row> rows;
@@ -380,15 +421,14 @@ int Main(const Options& o) {
     const double off = std::fabs(fps - 60.0);
     rows.push_back({std::string("mean frame rate: ") + label + " (the furthest run from 60)",
                     Format("%.3f fps", fps), Format("60 fps (bare loop: %.3f)", bareFps),
-                    Format("%+.3f", fps - 60.0), "60.00 +/- 0.05", off / 0.05,
-                    std::max(0.0, off - std::fabs(bareFps - 60.0)) / 0.05});
+                    Format("%+.3f", fps - 60.0), "60.00 +/- 0.05", off / 0.05, false});
   }
   double lateMs = 0;
   for (const auto& [scene, label] : pacedScenes)
     lateMs = std::max(lateMs, Max(runs(scene, "late_p95_us")) / 1e3);
   rows.push_back({"frame lateness against the pacing timeline, p95 (the worst of those scenes and runs)",
                   Format("%.2f ms", lateMs), Format("0 (bare loop: %.2f ms)", bareLateMs), "", "at most 1 ms",
-                  lateMs / 1.0, std::max(0.0, lateMs - bareLateMs) / 1.0});
+                  lateMs / 1.0, false});
 
   // CPU share against the bare runs either side.
   const double bareShare = Median(runs("bare", "cpu_share"));
@@ -411,11 +451,34 @@ int Main(const Options& o) {
   const double p99Ms = Max(runs("worst100", "cpu_p99_us")) / 1e3;
   const double maxMs = Max(runs("worst100", "cpu_max_us")) / 1e3;
   const double dropped = Max(runs("worst100", "dropped"));
+  const double floorMaxMs = Max(runs("floor100", "cpu_max_us")) / 1e3;
+  const double floorDropped = Max(runs("floor100", "dropped"));
   rows.push_back(
       {"CPU time of one frame: a 100 x 100 game, glass on, every cell fading (mean, p99, slowest)",
        Format("%.2f, %.2f, %.2f ms", meanMs, p99Ms, maxMs) + Format(" (%.0f frames dropped)", dropped),
-       "16.7 ms (the frame budget)", Format("%.2f x (slowest)", maxMs / 16.7), "under 16.7 ms", maxMs / 16.7,
-       p99Ms / 16.7});
+       Format("16.7 ms (the frame budget; its floor: %.2f ms slowest, %.0f dropped)", floorMaxMs, floorDropped),
+       Format("%.2f x (slowest)", maxMs / 16.7), "under 16.7 ms, no frame dropped",
+       std::max(maxMs / 16.7, dropped > 0 ? INFINITY : 0.0), false});
+  // The same scene against the least any renderer must do to show that board: its CPU time per frame over
+  // the floor runs' either side of it.
+  const double floorMean = Median(scenes.floorMeanRatio);
+  const double floorP99 = Median(scenes.floorP99Ratio);
+  rows.push_back(
+      {"CPU time of one frame against its floor: a 100 x 100 game, every cell fading (mean, p99)",
+       Format("%.2f, %.2f ms", meanMs, Median(runs("worst100", "cpu_p99_us")) / 1e3),
+       Format("%.2f, %.2f ms (one textured quad a cell, one call)", Median(runs("floor100", "cpu_us_frame")) / 1e3,
+              Median(runs("floor100", "cpu_p99_us")) / 1e3),
+       Format("%.2f x, %.2f x", floorMean, floorP99) +
+           Format(" (%.2f-%.2f)", std::min(Min(scenes.floorMeanRatio), Min(scenes.floorP99Ratio)),
+                  std::max(Max(scenes.floorMeanRatio), Max(scenes.floorP99Ratio))),
+       Format("at most %.1f x", kFloorTarget), std::max(floorMean, floorP99) / kFloorTarget});
+
+  // Saving a move (fsync included) is the helper process's: no frame may be dropped for it.
+  const double saveDropped = Max(runs("save5", "dropped"));
+  const double gameDropped = Max(runs("game5", "dropped"));
+  rows.push_back({"frames dropped: a 5 x 5 game making and keeping a move every frame",
+                  Format("%.0f", saveDropped), Format("%.0f (the same game, no moves)", gameDropped), "",
+                  "no more than without moves", saveDropped > gameDropped ? INFINITY : 0.0});
 
   const double startRatio = Median(gameStart) / Median(bareStart);
   rows.push_back(
@@ -429,6 +492,21 @@ int Main(const Options& o) {
                   "at most +20 MiB", extraMib / 20.0});
   rows.push_back(
       {"UpdateGrid on a full 100 x 100 board (median)", Format("%.0f us", updateUs), "", "", "report"});
+  const auto cost = [&](const char* name) {
+    const auto it = recording.find(name);
+    return it == recording.end() ? NAN : it->second;
+  };
+  rows.push_back({"recording one call through the real renderer, no display: DrawRect, DrawOval, a glass "
+                  "RenderBlock (CPU)",
+                  Format("%.1f, %.1f, %.1f ns", cost("BM_RecordDrawRect"), cost("BM_RecordDrawOval"),
+                         cost("BM_RecordGlassRenderBlock")),
+                  "", "", "report"});
+  rows.push_back({"recording a 100 x 100 board, glass on, no display: a third filled, every cell fading (CPU)",
+                  Format("%.0f, %.0f us", cost("BM_RecordBoard100") / 1e3,
+                         cost("BM_RecordBoard100EveryCellFading") / 1e3),
+                  Format("%.2f ms (the game's frame, every cell fading)", meanMs), 
+                  Format("%.2f x (every cell fading)", cost("BM_RecordBoard100EveryCellFading") / 1e6 / meanMs),
+                  "report"});
   // A steady frame allocates nothing: any allocation at all is a regression, so there is no slack here.
   std::string perScene;
   double allocations = 0;
@@ -446,14 +524,9 @@ int Main(const Options& o) {
   std::printf("|---|---|---|---|---|---|\n");
   bool failed = false;
   for (const Row& row : rows) {
-    const bool reported = row.target.rfind("report", 0) == 0;
-    const char* verdict = "";
-    if (!reported) verdict = std::isnan(row.load) ? "NOT MEASURED" : row.load <= 1.0 ? "met" : "NOT MET";
     std::printf("| %s | %s | %s | %s | %s | %s |\n", row.figure.c_str(), row.measured.c_str(),
-                row.floor.c_str(), row.ratio.c_str(), row.target.c_str(), verdict);
-    // The check fails a figure only when it is worse than its target by more than half again.
-    const double check = std::isnan(row.checkLoad) ? row.load : row.checkLoad;
-    if (o.check && !reported && (std::isnan(check) || check > 1.5)) {
+                row.floor.c_str(), row.ratio.c_str(), row.target.c_str(), budget::Verdict(row, o.check).c_str());
+    if (o.check && budget::FailsCheck(row)) {
       std::fprintf(stderr, "regression: %s: %s against %s\n", row.figure.c_str(), row.measured.c_str(),
                    row.target.c_str());
       failed = true;
@@ -480,6 +553,8 @@ int main(int argc, char** argv) {
       o.bare = Absolute(value());
     } else if (arg == "--probe") {
       o.probe = Absolute(value());
+    } else if (arg == "--micro") {
+      o.micro = Absolute(value());
     } else if (arg == "--rounds") {
       o.rounds = std::max(1, std::atoi(value().c_str()));
     } else if (arg == "--frames") {

@@ -2,10 +2,12 @@
 #include "scenes.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,14 +15,15 @@
 
 #include "allocations.h"
 #include "app/app.h"
-#include "app/state.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
 #include "platform/backend.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
 #include "play/game.h"
+#include "play/kept_game.h"
 #include "play/modes.h"
+#include "settings/settings.h"
+#include "state/state.h"
 
 namespace budget {
 namespace {
@@ -117,6 +120,16 @@ void PushMouseMove(int x, int y) {
   SDL_PushEvent(&e);
 }
 
+// Presses and releases a mouse button where the pointer is, the way SDL reports a real click.
+void PushButton(uint8_t button) {
+  SDL_Event e{};
+  e.button.button = button;
+  for (const uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    e.type = type;
+    SDL_PushEvent(&e);
+  }
+}
+
 // The settings a player has by default, with unlimited moves and skips so that a game never ends on its own.
 void DefaultSettings(int columns, int rows) {
   pzSettings::Height = kHeight;
@@ -153,6 +166,7 @@ Tick Refade(const std::shared_ptr<pzGame>& game, int32_t x, int32_t y, int32_t s
 }
 
 int RunGameScene(const std::string& name, int frames) {
+  if (name == "save5") pzKeptGame::StartHelper();  // as the program does, before the window opens
   app::RegisterResources();
   AppTitle("Tessaly");
   DefaultSettings(5, 5);
@@ -181,6 +195,16 @@ int RunGameScene(const std::string& name, int frames) {
     pzState::CurrentState = game;
     tick = Refade(game, 0, 0, 100);
     PushMouseMove(160, 290);
+  } else if (name == "save5") {
+    // Every frame a move (a skip) that is kept at once in game.ini, in a scratch directory on the disk.
+    std::string dir = (std::filesystem::temp_directory_path() / "tessaly-save-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) return 1;
+    std::filesystem::current_path(dir);
+    pzSettings::Load();
+    const auto game = StartGame(5);
+    pzKeptGame::Begin(*game);
+    pzState::CurrentState = game;
+    tick = [] { PushButton(SDL_BUTTON_RIGHT); };
   } else {
     std::fprintf(stderr, "unknown scene %s\n", name.c_str());
     return 2;
@@ -208,13 +232,22 @@ int RunGameScene(const std::string& name, int frames) {
   }
   Report(SDL_GetCurrentVideoDriver(), records);
   pzState::CurrentState.reset();
+  if (name == "save5") std::filesystem::remove_all(std::filesystem::current_path());
   EndGraphics();
   return 0;
 }
 
-// The least a paced SDL program does, paced like Flip(-1): drain events, clear, hand the frame to GL and
-// wait for it, sleep to the due time (less what presenting takes), present.
-int RunBareScene(int frames) {
+// The board of the floor scene: a 100 x 100 board in the game's board rectangle at the default height.
+constexpr int kFloorCells = 100;
+constexpr int kFloorLeft = 10;
+constexpr int kFloorTop = kHeight / 4 + 10;
+
+// What a bare scene draws between the clear and the wait for GL; nothing for the bare loop.
+using BareDraw = std::function<void(SDL_Renderer*, int frame)>;
+
+// The least a paced SDL program does, paced like Flip(-1): drain events, clear, draw what `draw` draws,
+// hand the frame to GL and wait for it, sleep to the due time (less what presenting takes), present.
+int RunBareLoop(int frames, const std::function<BareDraw(SDL_Renderer*)>& setUp) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "cannot start SDL video: %s\n", SDL_GetError());
     return 1;
@@ -233,6 +266,7 @@ int RunBareScene(int frames) {
   void (*glFinish)() = nullptr;
   if (void* const finish = SDL_GL_GetProcAddress("glFinish")) glFinish = reinterpret_cast<void (*)()>(finish);
   const std::unique_ptr<platform::Clock> clock = platform::MakeSystemClock();
+  const BareDraw draw = setUp(renderer);
 
   platform::FramePacer pacer;
   int64_t presentNs = 0;
@@ -246,6 +280,7 @@ int RunBareScene(int frames) {
     }
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
     SDL_RenderClear(renderer);
+    if (draw) draw(renderer, frame);
     SDL_RenderFlush(renderer);
     if (glFinish != nullptr) glFinish();
     const int64_t now = clock->NowNs();
@@ -272,10 +307,55 @@ int RunBareScene(int frames) {
   return 0;
 }
 
+// The floor of the big board: one textured quad per cell of a 100 x 100 board, every cell a new colour each
+// frame (as when every cell fades), alpha blended from one small texture, in one SDL_RenderGeometry call.
+// The least any renderer must do to show that board changing.
+BareDraw SetUpFloorBoard(SDL_Renderer* renderer) {
+  // Mesa copies the board's vertices into a new upload buffer of about 2 MB every frame. With glibc's default
+  // thresholds that buffer's memory is mapped and given back every frame, and the page faults cost three
+  // times the drawing: a program that keeps its memory does not pay that, so neither does the floor.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+  constexpr int kSide = 8;
+  SDL_Texture* const texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+  if (texture == nullptr) return {};
+  const std::vector<uint32_t> pixels(kSide * kSide, 0xFFFFFFFFu);
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), kSide * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  constexpr int kQuads = kFloorCells * kFloorCells;
+  auto vertices = std::make_shared<std::vector<SDL_Vertex>>(kQuads * 4);
+  auto indices = std::make_shared<std::vector<int>>(kQuads * 6);
+  for (int q = 0; q < kQuads; ++q) {
+    const int corners[6] = {0, 1, 2, 2, 1, 3};
+    for (int k = 0; k < 6; ++k) (*indices)[q * 6 + k] = q * 4 + corners[k];
+  }
+  const int boardPitch = (pzGame::GetWidthForHeight(kHeight) - 20) / kFloorCells;
+  return [texture, vertices, indices, boardPitch](SDL_Renderer* target, int frame) {
+    SDL_Vertex* v = vertices->data();
+    for (int i = 0; i < kFloorCells; ++i) {
+      for (int j = 0; j < kFloorCells; ++j) {
+        const auto x = static_cast<float>(kFloorLeft + i * boardPitch);
+        const auto y = static_cast<float>(kFloorTop + j * boardPitch);
+        const auto pitch = static_cast<float>(boardPitch);
+        const auto level = static_cast<Uint8>((i + j + frame) % 20 * 12);
+        const SDL_Color colour{255, static_cast<Uint8>(255 - level), level, static_cast<Uint8>(255 - level)};
+        *v++ = {{x, y}, colour, {0, 0}};
+        *v++ = {{x + pitch, y}, colour, {1, 0}};
+        *v++ = {{x, y + pitch}, colour, {0, 1}};
+        *v++ = {{x + pitch, y + pitch}, colour, {1, 1}};
+      }
+    }
+    SDL_RenderGeometry(target, texture, vertices->data(), static_cast<int>(vertices->size()), indices->data(),
+                       static_cast<int>(indices->size()));
+  };
+}
+
 }  // namespace
 
 int RunScene(const std::string& name, int frames) {
-  if (name == "bare") return RunBareScene(frames);
+  if (name == "bare") return RunBareLoop(frames, [](SDL_Renderer*) { return BareDraw(); });
+  if (name == "floor100") return RunBareLoop(frames, SetUpFloorBoard);
   return RunGameScene(name, frames);
 }
 

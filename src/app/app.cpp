@@ -3,19 +3,20 @@
 
 #include <cstdio>
 
-#include "app/state.h"
-#include "menu/best_scores.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "play/game.h"
+#include "play/kept_game.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
+#include "state/state.h"
+#include "textcolour/game_font.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kTitle = "Tessaly";
-constexpr const char* kFontName = "ARLRDBD.TTF";
 
 // A fresh main menu, its menus built from the current settings.
 std::shared_ptr<pzState> MakeMainMenu() { return std::make_shared<pzMenuState>()->Init(); }
@@ -24,7 +25,7 @@ std::shared_ptr<pzState> MakeMainMenu() { return std::make_shared<pzMenuState>()
 
 void RegisterResources() {
   const IncbinData font = EmbeddedFontData();
-  RegisterIncbin(kFontName, font.data, font.size);
+  RegisterIncbin(kGameFontName, font.data, font.size);
 }
 
 void FramePass(const StateFactory& makeMenu) {
@@ -37,9 +38,13 @@ void FramePass(const StateFactory& makeMenu) {
 
 void RunLoop(const StateFactory& makeMenu) {
   while (!AppTerminate()) FramePass(makeMenu);
+  // The window was closed (or a hangup or SIGTERM came) during play: the game is kept as it stands.
+  if (const auto game = std::dynamic_pointer_cast<pzGame>(pzState::CurrentState)) pzKeptGame::Save(*game);
 }
 
 int Main() {
+  // Forked first, while the program is one thread: saving a move must never hold up a frame.
+  pzKeptGame::StartHelper();
   RegisterResources();
   AppTitle(kTitle);
   // Before anything is read or written: with nowhere to show the window there is nothing to play.
@@ -49,6 +54,7 @@ int Main() {
   }
   pzSettings::Load();
   pzBestScores::Load();
+  pzKeptGame::Load();
   const int height = pzSettings::Height;
   if (Graphics(pzGame::GetWidthForHeight(height), height, 0, 60, 0) == 0) {
     std::fprintf(stderr, "tessaly: cannot open the game window: %s\n", GraphicsError().c_str());

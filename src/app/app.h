@@ -17,7 +17,7 @@ void RegisterResources();
 // One pass of the frame loop (after the close check): run, clear, render, show, refill an empty slot.
 void FramePass(const StateFactory& makeMenu);
 
-// Runs the frame loop until the window is closed.
+// Runs the frame loop until the window is closed; a game in play then is kept for the next start.
 void RunLoop(const StateFactory& makeMenu);
 
 // The whole program: start-up, the loop, the exit status.

@@ -1,22 +1,15 @@
 // pzMenu and pzMenuItem: row layout, hit testing, drawing and the mouse hook.
 #include "menu/menu.h"
 
-#include <cmath>
 #include <cstdint>
 
+#include "textcolour/integers.h"
 #include "textcolour/text.h"
 
 namespace {
 
 // The shadow copy of the hovered row sits this far right and down.
 constexpr float kHoverShadowOffset = 3.0f;
-
-// Truncates toward zero; values outside the int range (or NaN) give nothing.
-bool TruncateToInt(float value, int& out) {
-  if (!std::isfinite(value) || value >= 2147483648.0f || value < -2147483648.0f) return false;
-  out = static_cast<int>(value);
-  return true;
-}
 
 }  // namespace
 
@@ -60,15 +53,12 @@ int pzMenu::RowHeight() const {
   float scaleY = 1.0f;
   GetScale(scaleX, scaleY);
   const float fontHeight = static_cast<float>(TextHeight("|")) * scaleY;
-  int rowH = 0;
-  TruncateToInt(fontHeight + static_cast<float>(_Spacing), rowH);
-  return rowH;
+  return TruncateChecked(fontHeight + static_cast<float>(_Spacing)).value_or(0);
 }
 
 int pzMenu::Render() const {
   const int rowH = RowHeight();
-  int top = 0;
-  TruncateToInt(_y, top);
+  const int top = TruncateChecked(_y).value_or(0);
   // Wide arithmetic: a large spacing must not overflow the row positions.
   int64_t rowY = top;
   SetBlend(ALPHABLEND);
@@ -112,9 +102,9 @@ int pzMenu::GetMouseIndex(int x, int y) const {
   }
   if (px > _x + static_cast<float>(widest)) return -1;
 
-  int offset = 0;
-  if (!TruncateToInt(py - _y, offset)) return -1;
-  const int64_t index = offset / rowH;
+  const auto offset = TruncateChecked(py - _y);
+  if (!offset) return -1;
+  const int64_t index = *offset / rowH;
   return index >= 0 && index < count ? static_cast<int>(index) : -1;
 }
 

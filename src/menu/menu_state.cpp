@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 #include "menu/menu.h"
-#include "menu/settings.h"
+#include "play/kept_game.h"
 #include "play/modes.h"
+#include "settings/settings.h"
+#include "textcolour/game_font.h"
+#include "textcolour/integers.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ constexpr std::array<const char*, 7> kMainRows = {
 constexpr int kSettingsRows = 9;
 
 enum MainRow { kStandard = 0, kSurvival = 1, kCustom = 2, kHotseat = 3, kSettingsRow = 4, kExit = 6 };
+// The empty row between Settings and Exit, which offers a game kept from an earlier run when there is one.
+constexpr int kContinue = 5;
 enum SettingsRow { kGlass = 0, kFade = 1, kPieces = 2, kWidth = 3, kHeight = 4, kSkips = 5, kSeed = 6, kReturn = 8 };
 
 // Made once: building them every frame would allocate in the menu's steady frame.
@@ -30,15 +34,8 @@ std::string OrInfinite(const std::string& label, int value) {
   return label + (value == -1 ? std::string("Infinate") : std::to_string(value));
 }
 
-// value + step, held at the ends of int: a hand-edited file can hold the largest value, and a step up from
-// it must not wrap round to the most negative one.
-int SaturatingAdd(int value, int step) {
-  const long long sum = static_cast<long long>(value) + step;
-  return static_cast<int>(
-      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// Applies a left (+1) or right (-1) step of settings row `row`.
+// Applies a left (+1) or right (-1) step of settings row `row`. Steps saturate: a hand-edited file can hold
+// the largest value, and a step up from it must not wrap round to the most negative one.
 void StepSetting(int row, int direction) {
   switch (row) {
     case kFade:
@@ -101,6 +98,9 @@ std::shared_ptr<pzMenuState> pzMenuState::Init() {
   _Menu->SetPosition(30.0f * scale, 40.0f * scale);
   _Menu->SetSpacing(static_cast<int>(20.0f * scale));
   for (const char* row : kMainRows) _Menu->AddItem(row);
+  // The empty row offers a game kept from an earlier run, when there is one.
+  if (const std::string& kept = pzKeptGame::OfferedTitle(); !kept.empty())
+    _Menu->ChangeItem(kContinue, "Continue " + kept);
 
   _Settings = std::make_shared<pzMenu>();
   _Settings->SetCallback(GameMenuCallback);
@@ -109,7 +109,7 @@ std::shared_ptr<pzMenuState> pzMenuState::Init() {
   _Settings->SetSpacing(static_cast<int>(20.0f * scale));
   for (int i = 0; i < kSettingsRows; ++i) _Settings->AddItem(SettingsLabel(i));
 
-  _Font = LoadImageFont("incbin::ARLRDBD.TTF", static_cast<int>(22.0f * scale), 4);
+  _Font = LoadImageFont(kGameFontLocator, static_cast<int>(22.0f * scale), 4);
   return self;
 }
 
@@ -136,10 +136,18 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
       case kHotseat: {
         static constexpr std::array<GameMode, 4> kModes = {GameMode::Standard, GameMode::Survival,
                                                            GameMode::Custom, GameMode::Hotseat};
-        pzState::CurrentState = MakeGame(kModes[static_cast<size_t>(index)]);
+        const auto game = MakeGame(kModes[static_cast<size_t>(index)]);
+        pzKeptGame::Begin(*game);
+        pzState::CurrentState = game;
         Leave();
         break;
       }
+      case kContinue:
+        if (auto game = pzKeptGame::Continue()) {
+          pzState::CurrentState = std::move(game);
+          Leave();
+        }
+        break;
       case kSettingsRow:
         _Menu->Disable();
         _Settings->Enable();

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/state.h"
 #include "platform/platform.h"
+#include "state/state.h"
 
 class pzMenu;
 

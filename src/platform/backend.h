@@ -48,6 +48,16 @@ class Renderer {
   virtual std::string Name() const = 0;
 };
 
+// An event of this id, data and position, with nothing else set.
+inline TEvent MakeEvent(int32_t id, int32_t data, int32_t x, int32_t y) {
+  TEvent event;
+  event.id = id;
+  event.data = data;
+  event.x = x;
+  event.y = y;
+  return event;
+}
+
 // Yields window events already turned into TEvents, in order.
 class EventSource {
  public:
@@ -88,8 +98,5 @@ class WindowSystem {
 void UseWindowSystem(std::unique_ptr<WindowSystem> system);
 // The SDL2 + OpenGL window system.
 std::unique_ptr<WindowSystem> MakeSdlWindowSystem();
-
-// Resets all drawing state, input state and hooks, closing any window (tests start from here).
-void ResetForTesting();
 
 }  // namespace platform

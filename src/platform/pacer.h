@@ -1,10 +1,14 @@
-// The frame pacing timeline of Flip(-1): 60 frames in exactly 1000 ms, and no catching up after a late frame.
+// Frame pacing of Flip(-1): the timeline (60 frames in exactly 1000 ms, no catching up after a late frame),
+// and showing each frame so that presenting ends when the frame is due.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/backend.h"
+
 namespace platform {
 
+// The timeline alone.
 class FramePacer {
  public:
   // Starts the timeline: the first frame is due one frame after now.
@@ -33,5 +37,21 @@ struct FrameTimes {
   int64_t shownNs = 0;
 };
 const FrameTimes& LastFrameTimes();
+
+// The whole pacing policy: the timeline, waking early by what presenting has taken lately, and the first
+// frame shown at once.
+class FramePacing {
+ public:
+  // A new window: the timeline starts again with its first frame (the last frame's times stay).
+  void Restart();
+  // Shows a finished frame on `renderer` when it is due on `clock`.
+  void ShowPaced(Clock& clock, Renderer& renderer);
+  const FrameTimes& Last() const { return last_; }
+
+ private:
+  FramePacer timeline_;
+  int64_t presentNs_ = 0;  // how long presenting a frame takes, a moving average
+  FrameTimes last_;
+};
 
 }  // namespace platform

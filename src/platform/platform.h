@@ -62,6 +62,8 @@ struct TEvent {
 inline constexpr int32_t EVENT_KEYDOWN = 0x101;
 inline constexpr int32_t EVENT_KEYUP = 0x102;
 inline constexpr int32_t EVENT_APPTERMINATE = 0x103;
+// The window lost the input focus, or was minimised or hidden: the player has turned to something else.
+inline constexpr int32_t EVENT_FOCUSLOST = 0x201;
 inline constexpr int32_t EVENT_MOUSEDOWN = 0x401;
 inline constexpr int32_t EVENT_MOUSEUP = 0x402;
 inline constexpr int32_t EVENT_MOUSEMOVE = 0x403;
@@ -77,6 +79,8 @@ inline constexpr int KEY_RETURN = 13;
 inline constexpr int KEY_ESCAPE = 27;
 inline constexpr int KEY_SPACE = 32;
 inline constexpr int KEY_DELETE = 127;
+inline constexpr int KEY_P = 'p';
+inline constexpr int KEY_PAUSE = 0x40000048;
 inline constexpr int KEY_RIGHT = 0x4000004F;
 inline constexpr int KEY_LEFT = 0x40000050;
 inline constexpr int KEY_DOWN = 0x40000051;
@@ -105,6 +109,9 @@ std::shared_ptr<TEvent> RunHooks(int hookId, std::shared_ptr<TEvent> data);
 
 // True once after a close or quit request. Delivers pending events first, like every input query.
 bool AppTerminate();
+// True once after the window lost the input focus, or was minimised or hidden, since last asked. Delivers
+// pending events first.
+bool FocusLost();
 // Presses of key k (27 Escape) since last asked, then reset. A held arrow key's auto-repeats count too.
 int KeyHit(int key);
 // Presses of mouse button b (1 left, 2 right, 3 other) since last asked, then reset.
@@ -225,6 +232,26 @@ int FileKind(const std::string& path);
 // - a writable file in a directory that forbids new files is written in place instead;
 // - a directory, or anything else that is not a regular file, is never written.
 std::string SaveFileSafely(const std::string& path, const std::string& text);
+
+// Removes the file at `path` the way SaveFileSafely writes it, and returns the empty string, or a sentence
+// saying why it was not removed: links are followed and stay, naming nothing now; the file they name is
+// removed, unless the user may not write it; a directory, or anything else that is not a regular file, is
+// never removed. Nothing at the path is no fault.
+std::string RemoveFileSafely(const std::string& path);
+
+// What the helper process does with one message.
+using HelperWork = void (*)(const std::string& message);
+// Starts a helper process for work that may wait on the disk, so that no frame waits for it: it does `work`
+// on each message sent, one at a time in the order sent, and ends when the program ends (in any way), once
+// every message sent has been done; a normal exit waits for that. A message still waiting when the next one
+// comes with the same first line is out of date: only the later one is done. Start it while the program is
+// still one thread, before the window opens. False when it cannot be started.
+bool StartHelperProcess(HelperWork work);
+// Sends a message to the helper. False when there is none (never started, or gone): the caller then does
+// the work itself.
+bool SendToHelper(const std::string& message);
+// Waits until the helper has done every message sent, and ends it.
+void StopHelperProcess();
 
 // An advisory lock on the directory holding the file a path names (links followed), taken by each process
 // that saves that file, so that saves of several processes take turns. Released when destroyed; leaves no

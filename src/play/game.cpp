@@ -3,21 +3,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
-#include "menu/settings.h"
+#include "play/kept_game.h"
 #include "random/random.h"
+#include "settings/settings.h"
+#include "textcolour/game_font.h"
+#include "textcolour/integers.h"
 
 namespace {
 
 constexpr int32_t kSkipPenalty = 7;
-
-// a + b, held at the ends of the 32-bit range instead of overflowing.
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-  const int64_t sum = int64_t{a} + int64_t{b};
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // The clock value t milliseconds after now, wrapping like the clock itself.
 int32_t ClockAfter(int32_t milliseconds) {
@@ -32,7 +27,8 @@ pzGame& pzGame::Init(const std::string& title, int32_t width, int32_t height, in
   // Presses made before the game began (the menu click that started it) are forgotten.
   FlushKeys();
   FlushMouse();
-  _Font = LoadImageFont("incbin::ARLRDBD.TTF", 22, 4);
+  FocusLost();
+  _Font = LoadImageFont(kGameFontLocator, 22, 4);
   _MainGrid = std::make_shared<pzGrid>();
   _MainGrid->Init(width, height);
   SeedRnd(seed == 0 ? MilliSecs() : seed);
@@ -115,7 +111,20 @@ int pzGame::Run() {
 
   // Space and Return are asked every frame, like the buttons, so that presses never carry over.
   const int placeKeys = KeyHit(KEY_SPACE) + KeyHit(KEY_RETURN);
+  // So are the pause keys and the focus: a pause asked for after the game is over is forgotten.
+  const int pauseKeys = KeyHit(KEY_P) + KeyHit(KEY_PAUSE);
+  const bool focusLost = FocusLost();
+  if (_Paused != 0) {
+    RunPaused(pauseKeys + placeKeys, focusLost);
+    return 0;
+  }
+  if (IsGameOver() == 0 && (pauseKeys != 0 || focusLost)) {
+    Pause();
+    DropPlayInput();
+    return 0;
+  }
   if (IsGameOver() == 0) {
+    bool moved = false;
     AimPiece(placeKeys);
     if ((MouseHit(MOUSE_LEFT) != 0) || placeKeys != 0) {
       // The piece's 3 x 3 box is centred on the cell under the pointer (or the keyboard cursor).
@@ -123,6 +132,7 @@ int pzGame::Run() {
       if (result >= 0) {
         AddScore(result);
         NextPlayer();
+        moved = true;
       }
       if (result == -2 || GetRemainingMoves() == 0) GameOver();
     }
@@ -130,10 +140,41 @@ int pzGame::Run() {
     const int skipKeys = KeyHit(KEY_BACKSPACE) + KeyHit(KEY_DELETE);
     if ((MouseHit(MOUSE_RIGHT) != 0 || skipKeys != 0 || GetTimeLeft() <= 0) && GetRemainingMoves() != 0) {
       SkipPiece();
+      moved = true;
     }
+    // Every move is kept at once, so that a game interrupted after it goes on from there; a game that has
+    // just ended is no longer kept.
+    if (moved || IsGameOver() != 0) pzKeptGame::Save(*this);
   } else if ((MouseHit(MOUSE_LEFT) != 0) || placeKeys != 0) {
     Leave();
   }
+  return 0;
+}
+
+void pzGame::RunPaused(int resumeKeys, bool focusLost) {
+  const int clicks = MouseHit(MOUSE_LEFT);
+  DropPlayInput();
+  // The press that resumes does nothing else: play reads its input again from the next frame on.
+  if (!focusLost && resumeKeys + clicks != 0) Resume();
+}
+
+void pzGame::DropPlayInput() {
+  MouseHit(MOUSE_LEFT);
+  MouseHit(MOUSE_RIGHT);
+  for (const int key : {KEY_BACKSPACE, KEY_DELETE, KEY_RIGHT, KEY_LEFT, KEY_DOWN, KEY_UP}) KeyHit(key);
+}
+
+int32_t pzGame::Pause() {
+  if (_Paused != 0 || IsGameOver() != 0) return 0;
+  _pausedtimeleft = GetTimeLeft();
+  _Paused = 1;
+  return 0;
+}
+
+int32_t pzGame::Resume() {
+  if (_Paused == 0) return 0;
+  _Paused = 0;
+  _deadline = ClockAfter(_pausedtimeleft);
   return 0;
 }
 
@@ -229,13 +270,17 @@ int32_t pzGame::NextPlayer() {
 int32_t pzGame::GetRemainingMoves() const { return _turnsleft; }
 
 int32_t pzGame::GetTimeLeft() const {
+  if (_Paused != 0) return _pausedtimeleft;
   return static_cast<int32_t>(static_cast<uint32_t>(_deadline) - static_cast<uint32_t>(MilliSecs()));
 }
 
 void pzGame::RestartMoveTimer() { _deadline = ClockAfter(_timelimit); }
 
 void pzGame::Leave() {
-  if (pzState::CurrentState.get() == this) pzState::CurrentState.reset();
+  if (pzState::CurrentState.get() != this) return;
+  pzState::CurrentState.reset();
+  // No trace of a game that was left remains.
+  pzKeptGame::Remove();
 }
 
 float pzGame::TimeBarHeight() const {
@@ -252,6 +297,12 @@ int pzGame::Render() {
   SetImageFont(_Font);
   SetOrigin(static_cast<float>(_xoffset), static_cast<float>(_yoffset));
   if (!_MainGrid) return 0;
+  if (_Paused != 0) {
+    // A paused game hides the board and the pieces, so that a pause gives no time to think; cleared cells
+    // fade out meanwhile, unseen.
+    _MainGrid->AdvanceFades();
+    return 0;
+  }
 
   // The current piece hovers over the board with its box centred on the pointer's cell.
   const pzGrid* current = _NextGrid.empty() ? nullptr : _NextGrid[0].get();

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "platform/platform.h"
 #include "play/grid.h"
+#include "state/state.h"
 
 class pzGame : public pzState {
  public:
@@ -60,6 +60,10 @@ class pzGame : public pzState {
   // The pointer position last seen, to tell when it moves.
   int32_t _pointerx = 0;
   int32_t _pointery = 0;
+  // Non-zero while the game is paused: the move timer stands still and the board is hidden.
+  int32_t _Paused = 0;
+  // The time the move had left when the game was paused, in milliseconds.
+  int32_t _pausedtimeleft = 0;
 
   // Height of the footer strip (the score panel).
   static constexpr int32_t _footsize = 50;
@@ -67,8 +71,9 @@ class pzGame : public pzState {
   pzGame();
 
   // One frame of input: Escape leaves, a left press (or Space or Return) places, a right press (or
-  // Backspace or Delete) or the timer skips, the arrows move the keyboard cursor; after the game is over a
-  // left press (or Space or Return) leaves.
+  // Backspace or Delete) or the timer skips, the arrows move the keyboard cursor; P, Pause or the window
+  // losing the focus pause. While paused, P, Pause, Space, Return or a left press resumes and nothing else
+  // but Escape counts. After the game is over a left press (or Space or Return) leaves.
   int Run() override;
   // The board with the hovering piece, the three previews, the veil and the time bar.
   int Render() override;
@@ -108,8 +113,14 @@ class pzGame : public pzState {
   // Moves left: 0 when used up, negative when there is no limit.
   virtual int32_t GetRemainingMoves() const;
 
-  // Milliseconds until the move timer runs out, negative once it has. Safe across the 32-bit clock's wrap.
+  // Milliseconds until the move timer runs out, negative once it has; while paused, what it had left when
+  // the pause began. Safe across the 32-bit clock's wrap.
   int32_t GetTimeLeft() const;
+  // Pauses a game in play (not one that is over): the move timer stops with the time it has left.
+  int32_t Pause();
+  // Ends a pause: the move goes on with exactly the time it had left.
+  int32_t Resume();
+  int32_t IsPaused() const { return _Paused; }
 
  protected:
   // Sets _tx, _ty to the cell under the piece: the keyboard cursor's while the keyboard decides (an arrow
@@ -119,6 +130,12 @@ class pzGame : public pzState {
   void RestartMoveTimer();
   // Empties the current-state slot if it holds this game.
   void Leave();
+  // A paused frame's input: resumeKeys (presses of P, Pause, Space or Return) or a left press resume,
+  // unless the focus was lost again; everything else is dropped.
+  void RunPaused(int resumeKeys, bool focusLost);
+  // Asks for the presses that play reads, so that none made while paused (or in the frame that paused)
+  // counts once play goes on.
+  void DropPlayInput();
   // The time bar's height now: full at the start of a move, 0 when the time is up or there is no time.
   float TimeBarHeight() const;
 };

@@ -5,10 +5,10 @@
 #include <limits>
 #include <optional>
 
-#include "menu/settings.h"
 #include "platform/platform.h"
 #include "play/grid.h"
 #include "random/random.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -123,6 +123,19 @@ pzGrid& pzGrid::Init3by3Piece(int32_t index) {
 const std::vector<PieceShape>& pzGrid::GetPieceArray() {
   static const std::vector<PieceShape> table = BuildPieceTable();
   return table;
+}
+
+int32_t pzGrid::PieceIndex() const {
+  const auto& table = GetPieceArray();
+  for (size_t i = 0; i < table.size(); ++i) {
+    bool same = true;
+    for (int32_t y = 0; y < 3 && same; ++y) {
+      for (int32_t x = 0; x < 3 && same; ++x)
+        same = GetGrid(x, y) == table[i][static_cast<size_t>(y)][static_cast<size_t>(x)];
+    }
+    if (same) return static_cast<int32_t>(i);
+  }
+  return -1;
 }
 
 int32_t pzGrid::GetGrid(int32_t x, int32_t y) const {

@@ -35,6 +35,8 @@ class pzGrid {
   virtual pzGrid& Init3by3Piece(int32_t index);
   // The 35 piece shapes in their fixed order (a read-only table shared by all callers).
   static const std::vector<PieceShape>& GetPieceArray();
+  // The index of this grid's shape in the piece set; -1 for an empty grid or any other shape.
+  int32_t PieceIndex() const;
 
   // Places piece with its cell (0, 0) on board cell (x, y): 0 placed, 1 a cell off the board, 2 a cell on
   // a taken cell (first failure in column-outer order); the board is unchanged unless 0.
@@ -54,6 +56,8 @@ class pzGrid {
   // Draws the grid into (x, y, w, h) with piece hovering with its cell (0, 0) on (px, py); advances fades.
   virtual int32_t Render(int32_t x, int32_t y, int32_t w, int32_t h, const pzGrid* piece, int32_t px,
                          int32_t py);
+  // Counts every fading cell one frame on, as a frame of Render does, without drawing anything.
+  virtual int32_t AdvanceFades();
   // Draws one cell of pitch rectangle (x, y, w, h) in the current colour, with the glass look if on.
   static int32_t RenderBlock(float x, float y, float w, float h);
   // The cell under the pointer for a grid drawn at (x, y, w, h), or -1, -1.

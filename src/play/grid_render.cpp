@@ -1,23 +1,13 @@
 // pzGrid drawing: the board with its hovering piece, the fade and flash of cleared cells, the glass look.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
-#include "menu/settings.h"
 #include "platform/platform.h"
 #include "play/grid.h"
+#include "settings/settings.h"
+#include "textcolour/integers.h"
 
 namespace {
-
-// Float to int, truncated toward zero and saturated, for clip rectangles in window pixels.
-int TruncToInt(float v) {
-  if (std::isnan(v)) return 0;
-  const float t = std::trunc(v);
-  if (t <= -2147483648.0f) return std::numeric_limits<int>::min();
-  if (t >= 2147483647.0f) return std::numeric_limits<int>::max();
-  return static_cast<int>(t);
-}
 
 // Brightness of the additive flash over a fading cell with value v (-F..-1) and fade length F:
 // 0 at v = -F, 100 at v = -F/2, falling again towards v = 0.
@@ -114,13 +104,23 @@ int32_t pzGrid::RenderBlock(float x, float y, float w, float h) {
   const float innerH = std::max(h - 2.0f, 0.0f);
   if (glass) {
     // The clip is in window pixels, so the origin is added here; Render restores it after the last cell.
-    SetViewport(TruncToInt(x + ox + 1.0f), TruncToInt(y + oy + 1.0f), TruncToInt(innerW), TruncToInt(innerH));
+    SetViewport(TruncateSaturating(x + ox + 1.0f), TruncateSaturating(y + oy + 1.0f),
+                TruncateSaturating(innerW), TruncateSaturating(innerH));
   }
   DrawRect(x + 1.0f, y + 1.0f, innerW, innerH);
   if (glass) {
     // An ellipse centred on the middle of the top edge: clipped, it lights the upper part of the cell.
     highlight->Set();
     DrawOval(x - w / 3.0f, y - h / 2.0f, w * 1.6666666f, h);
+  }
+  return 0;
+}
+
+int32_t pzGrid::AdvanceFades() {
+  for (auto& column : _Grid) {
+    for (int32_t& cell : column) {
+      if (cell < 0) ++cell;
+    }
   }
   return 0;
 }

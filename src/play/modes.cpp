@@ -10,9 +10,9 @@
 #include <string_view>
 #include <utility>
 
-#include "menu/best_scores.h"
-#include "menu/settings.h"
 #include "random/random.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
 #include "textcolour/text.h"
 
 namespace {
@@ -62,6 +62,17 @@ void DrawCentredLine(const std::string& text, int32_t x, int32_t y, int32_t wind
   SetScale(scaleX, scaleY);
 }
 
+const std::string kPaused = "Paused";
+const std::string kPressP = "Press P to continue";
+
+// The pause lines, centred over the board's place in the game-over lines' colour.
+void DrawPausedLines(const pzGame& game) {
+  SetColor(0, 0, 100);
+  const int32_t middle = game._headsize + game._mainsize / 2;
+  DrawCentredLine(kPaused, game._w / 2, middle - 30, game._w);
+  DrawCentredLine(kPressP, game._w / 2, middle, game._w);
+}
+
 // Twice the moves for two players, held inside the 32-bit range; negative stays negative (no limit).
 int32_t SharedMoves(int32_t movesEach) {
   const int64_t total = int64_t{movesEach} * 2;
@@ -106,6 +117,7 @@ int pzStandardGame::Render() {
     DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 60, _w);
     if (!_BestLine.empty()) DrawCentredLine(_BestLine, _w / 2, _h / 2 + 90, _w);
   }
+  if (IsPaused() != 0) DrawPausedLines(*this);
   return 0;
 }
 
@@ -142,6 +154,7 @@ int pzHotseatGame::Render() {
     DrawCentredLine(kGameOver, _w / 2, _h / 2, _w);
     DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 30, _w);
   }
+  if (IsPaused() != 0) DrawPausedLines(*this);
   return 0;
 }
 

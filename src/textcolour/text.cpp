@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <vector>
 
 #include "platform/platform.h"
 #include "textcolour/colour.h"
+#include "textcolour/integers.h"
 
 namespace {
 
@@ -22,18 +21,9 @@ constexpr float kShadowAlphaDivisor = 5.0f;
 // Every piece of markup text is drawn with the shadow copy at this offset (when the shadow is on).
 constexpr float kShadowOffset = 3.0f;
 
-// Adds without running past the int range: colours above 255 are drawn as 255 anyway.
-int SaturatingAdd(int value, int delta) {
-  if (value > std::numeric_limits<int>::max() - delta) return std::numeric_limits<int>::max();
-  return value + delta;
-}
-
-// A float truncated toward zero, held inside the int range.
-int TruncateToInt(float value) {
-  if (std::isnan(value)) return 0;
-  constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
-  return static_cast<int>(std::clamp(value, -kLimit, kLimit));
-}
+// The height a markup block reports is held within +-2147483520, the largest float below 2^31: the ends it
+// has always had, a little inside those of int.
+constexpr int kMostBlockHeight = 2147483520;
 
 std::string LowerAscii(std::string text) {
   for (char& c : text) {
@@ -195,7 +185,8 @@ class MarkupWriter {
     }
     Flush();  // an unclosed tag's text is drawn as plain text
     RestoreStartState();
-    return TruncateToInt(penY_ + static_cast<float>(TextHeight("|") + 1) - y_);
+    const int height = TruncateSaturating(penY_ + static_cast<float>(TextHeight("|") + 1) - y_);
+    return std::clamp(height, -kMostBlockHeight, kMostBlockHeight);
   }
 
  private:

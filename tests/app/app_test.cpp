@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/state.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
+#include "settings/settings.h"
+#include "state/state.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -64,6 +64,15 @@ TEST_F(FrameLoop, AHangupEndsTheLoopLikeACloseRequestOnce) {
   EXPECT_FALSE(Pass());
   EXPECT_EQ(log, (std::vector<std::string>{"run", "render"}));
   EXPECT_TRUE(Pass()) << "one hangup is one close request";
+}
+
+TEST_F(FrameLoop, ATerminationSignalEndsTheLoopLikeAHangup) {
+  // The session ending sends SIGTERM: the loop ends whole, so that a game in play can be kept.
+  pzState::CurrentState = MainMenu();
+  ASSERT_TRUE(Pass());
+  ASSERT_EQ(std::raise(SIGTERM), 0);
+  EXPECT_FALSE(Pass());
+  EXPECT_TRUE(Pass());
 }
 
 TEST_F(FrameLoop, ClosingEndsTheLoopBeforeTheStateRunsAgain) {

@@ -24,15 +24,15 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/state.h"
-#include "menu/best_scores.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
-#include "platform/sdl_window.h"
+#include "platform/testing/headless.h"
+#include "platform/testing/sdl_probes.h"
 #include "play/game.h"
 #include "play/grid.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
+#include "state/state.h"
 #include "support/scratch_dir.h"
 
 // Last: X11's headers define macros (None, Bool, Status) that would clash with names in the others.

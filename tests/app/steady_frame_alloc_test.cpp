@@ -8,11 +8,11 @@
 
 #include "allocations.h"
 #include "app/app.h"
-#include "app/state.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/modes.h"
+#include "settings/settings.h"
+#include "state/state.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -78,6 +78,22 @@ TEST(SteadyFrame, NoScreenAllocatesOnceShowing) {
     if (c.key != 0) hl::PressKey(c.key);
     EXPECT_EQ(AllocationsOverFrames(60), 0u);
     EXPECT_TRUE(pzState::CurrentState) << "the screen stayed for the whole run";
+    pzState::CurrentState.reset();
+  }
+}
+
+TEST(SteadyFrame, APausedGameAllocatesNothing) {
+  for (const GameMode mode : {GameMode::Survival, GameMode::Hotseat}) {
+    ScratchDir dir;
+    hl::Start();
+    hl::Recorder().SetRecording(false);
+    pzSettings::Load();
+    pzState::CurrentState = Game(mode, false);
+    hl::PressKey(KEY_P);
+    EXPECT_EQ(AllocationsOverFrames(60), 0u);
+    const auto game = std::dynamic_pointer_cast<pzGame>(pzState::CurrentState);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->IsPaused(), 1);
     pzState::CurrentState.reset();
   }
 }

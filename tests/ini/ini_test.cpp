@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/testing/faults.h"
 #include "support/scratch_dir.h"
 
 using namespace std::string_literals;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
+#include "settings/settings.h"
+#include "state/state.h"
 #include "support/scratch_dir.h"
 
 namespace {

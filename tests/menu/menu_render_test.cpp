@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/font.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/testing/faults.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/headless.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 #include "platform/font.h"
 #include "platform/platform.h"
-#include "platform/sdl_window.h"
+#include "platform/testing/sdl_probes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 #include "platform/font.h"
 #include "platform/platform.h"
-#include "platform/sdl_window.h"
+#include "platform/testing/sdl_probes.h"
 
 namespace {
 
@@ -289,6 +289,28 @@ TEST_F(SdlPixel, SdlEventsReachTheInputQueries) {
   SDL_PushEvent(&e);
   EXPECT_TRUE(AppTerminate());
   EXPECT_FALSE(AppTerminate());
+}
+
+TEST_F(SdlPixel, TheWindowLosingTheFocusOrBeingMinimisedOrHiddenIsReportedOnce) {
+  for (const auto event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+    SCOPED_TRACE(static_cast<int>(event));
+    EXPECT_FALSE(FocusLost());
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(event);
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(FocusLost());
+    EXPECT_FALSE(FocusLost());
+  }
+  // The keys that pause arrive as P and Pause.
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  for (const SDL_Keycode key : {SDLK_p, SDLK_PAUSE}) {
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+  }
+  EXPECT_EQ(KeyHit(KEY_P), 1);
+  EXPECT_EQ(KeyHit(KEY_PAUSE), 1);
 }
 
 TEST(SdlWindow, RefusesToOpenWithoutOpenGl) {

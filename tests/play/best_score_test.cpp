@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "menu/best_scores.h"
-#include "menu/settings.h"
-#include "platform/files.h"
-#include "platform/headless.h"
+#include "platform/testing/faults.h"
+#include "platform/testing/headless.h"
 #include "replay.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/state.h"
-#include "menu/settings.h"
 #include "platform/font.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
-#include "platform/sdl_window.h"
+#include "platform/testing/headless.h"
+#include "platform/testing/sdl_probes.h"
 #include "play/game.h"
 #include "play/modes.h"
+#include "settings/settings.h"
+#include "state/state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
 #include "play/modes.h"
 #include "replay.h"
@@ -271,6 +271,49 @@ TEST_F(GameRenderTest, HotseatWithoutSkipLimitShowsOnlyScoresAndItsEndHasNoScore
             (std::vector<Text>{Black("P1 Score: -7", 10, 450), Black("P2 Score: 0", 10, 470, 0.5f),
                                Centred("Game Over!", 162, 250), Centred("Click to continue.", 162, 280)}));
   EXPECT_TRUE(TimeBars(commands).empty());
+}
+
+TEST_F(GameRenderTest, APausedGameShowsItsPanelAndThePauseLinesInPlaceOfTheBoard) {
+  struct Case {
+    int height;
+    GameMode mode;
+    std::vector<Text> panel;
+  };
+  // At height 500 the board's place is 125 to 450 pixels down: its middle is at 287.
+  const Case cases[] = {
+      {500, GameMode::Standard, {Black("Score: 0", 10, 450), Black("Moves: 35", 10, 470)}},
+      {500,
+       GameMode::Hotseat,
+       {Black("P1 Score: 0", 10, 450), Black("Skips: 3", 162, 450), Black("P2 Score: 0", 10, 470, 0.5f),
+        Black("Skips: 3", 162, 470, 0.5f)}},
+  };
+  for (const Case& c : cases) {
+    StartHeadless(c.height);
+    StartGame(c.mode);
+    Play({Key(KEY_P), Frame()});
+    const auto& commands = DrawFrame();
+    auto expected = c.panel;
+    expected.push_back(Centred("Paused", 162, 257));
+    expected.push_back(Centred("Press P to continue", 162, 287));
+    EXPECT_EQ(Texts(commands), expected);
+    // No board, no previews, no veil, no time bar: nothing but the clear and the text.
+    for (const auto& command : commands) {
+      EXPECT_TRUE(command.kind == DrawCommand::Kind::Clear || command.kind == DrawCommand::Kind::Text);
+    }
+  }
+
+  // In a small window the lines shrink to fit as the game-over lines do.
+  StartHeadless(200);
+  StartGame(GameMode::Survival);
+  Play({Key(KEY_PAUSE), Frame()});
+  const auto texts = Texts(DrawFrame());
+  const auto line =
+      std::find_if(texts.begin(), texts.end(), [](const Text& t) { return t.text == "Press P to continue"; });
+  ASSERT_NE(line, texts.end());
+  const int width = pzGame::GetWidthForHeight(200);
+  EXPECT_LT(line->scale, 1.0f);
+  EXPECT_NEAR(static_cast<float>(TextWidth(line->text)) * line->scale, static_cast<float>(width - 20), 0.01f);
+  EXPECT_EQ(line->y, 100.0f);  // the middle of the board's place, 50 to 150 pixels down
 }
 
 }  // namespace

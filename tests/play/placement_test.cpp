@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "menu/settings.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 #include "play/board_picture.h"
 #include "play/grid.h"
+#include "settings/settings.h"
 
 namespace {
 

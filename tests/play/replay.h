@@ -6,13 +6,13 @@
 #include <initializer_list>
 #include <memory>
 
-#include "app/state.h"
-#include "menu/best_scores.h"
-#include "menu/settings.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
 #include "play/modes.h"
+#include "settings/best_scores.h"
+#include "settings/settings.h"
+#include "state/state.h"
 
 namespace replay {
 
@@ -120,19 +120,7 @@ inline Step Left(Point p) { return Left(p.x, p.y); }
 inline Step Right(Point p) { return Right(p.x, p.y); }
 
 // The index in the piece table of a piece's shape, -1 for an empty grid or a shape not in the table.
-inline int PieceIndex(const pzGrid& piece) {
-  const auto& table = pzGrid::GetPieceArray();
-  for (size_t i = 0; i < table.size(); ++i) {
-    bool same = true;
-    for (int y = 0; y < 3 && same; ++y) {
-      for (int x = 0; x < 3 && same; ++x) {
-        same = piece.GetGrid(x, y) == table[i][static_cast<size_t>(y)][static_cast<size_t>(x)];
-      }
-    }
-    if (same) return static_cast<int>(i);
-  }
-  return -1;
-}
+inline int PieceIndex(const pzGrid& piece) { return piece.PieceIndex(); }
 
 // The piece to play now.
 inline int CurrentPiece(const pzGame& game) { return PieceIndex(*game._NextGrid[0]); }

@@ -22,15 +22,15 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/state.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
-#include "menu/settings.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 #include "play/game.h"
 #include "play/grid.h"
 #include "play/modes.h"
+#include "settings/settings.h"
+#include "state/state.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/testing/headless.h"
 
 namespace {
 

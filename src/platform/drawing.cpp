@@ -1,0 +1,146 @@
+// The platform API's drawing state, primitives and text: state kept as set, clamped only when drawn.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend.h"
+#include "platform/font.h"
+#include "platform/platform.h"
+#include "platform/platform_state.h"
+
+namespace platform {
+namespace {
+
+// The drawing state clamped to what a display can show, made again only when a setter changed it.
+const DrawState& CurrentDrawState(PlatformState& s) {
+  if (s.drawStateStale) {
+    DrawState& d = s.drawState;
+    d.r = ClampByte(s.colorR);
+    d.g = ClampByte(s.colorG);
+    d.b = ClampByte(s.colorB);
+    d.alpha = std::isnan(s.alpha) ? 0.0f : std::clamp(s.alpha, 0.0f, 1.0f);
+    d.blend = s.blend;
+    d.clip = s.viewport;
+    s.drawStateStale = false;
+  }
+  return s.drawState;
+}
+
+const ImageFont& CurrentFont() {
+  PlatformState& s = Platform();
+  if (s.font) return s.font;
+  if (!s.builtinFont) {
+    const IncbinData data = EmbeddedFontData();
+    s.builtinFont = TImageFont::FromTrueType(data.data, data.size, 14, true);
+  }
+  return s.builtinFont;
+}
+
+}  // namespace
+}  // namespace platform
+
+using platform::Platform;
+
+void SetColor(int r, int g, int b) {
+  auto& s = Platform();
+  s.colorR = r;
+  s.colorG = g;
+  s.colorB = b;
+  s.drawStateStale = true;
+}
+
+void GetColor(int& r, int& g, int& b) {
+  r = Platform().colorR;
+  g = Platform().colorG;
+  b = Platform().colorB;
+}
+
+void SetAlpha(float alpha) {
+  auto& s = Platform();
+  s.alpha = alpha;
+  s.drawStateStale = true;
+}
+float GetAlpha() { return Platform().alpha; }
+
+void SetScale(float sx, float sy) {
+  Platform().scaleX = sx;
+  Platform().scaleY = sy;
+}
+
+void GetScale(float& sx, float& sy) {
+  sx = Platform().scaleX;
+  sy = Platform().scaleY;
+}
+
+void SetOrigin(float x, float y) {
+  Platform().originX = x;
+  Platform().originY = y;
+}
+
+void GetOrigin(float& x, float& y) {
+  x = Platform().originX;
+  y = Platform().originY;
+}
+
+void SetViewport(int x, int y, int w, int h) {
+  auto& s = Platform();
+  s.viewport = {x, y, w, h};
+  s.drawStateStale = true;
+}
+
+void GetViewport(int& x, int& y, int& w, int& h) {
+  const auto& v = Platform().viewport;
+  x = v.x;
+  y = v.y;
+  w = v.w;
+  h = v.h;
+}
+
+void SetBlend(int mode) {
+  auto& s = Platform();
+  s.blend = mode;
+  s.drawStateStale = true;
+}
+int GetBlend() { return Platform().blend; }
+
+void DrawRect(float x, float y, float w, float h) {
+  auto& s = Platform();
+  if (s.renderer == nullptr) return;
+  s.renderer->FillRect(x + s.originX, y + s.originY, w * s.scaleX, h * s.scaleY, platform::CurrentDrawState(s));
+}
+
+void DrawOval(float x, float y, float w, float h) {
+  auto& s = Platform();
+  if (s.renderer == nullptr) return;
+  s.renderer->FillOval(x + s.originX, y + s.originY, w * s.scaleX, h * s.scaleY, platform::CurrentDrawState(s));
+}
+
+// --- fonts and text ---------------------------------------------------------------------------------------
+
+ImageFont LoadImageFont(const std::string& locator, int size, int style) {
+  static const std::string kIncbin = "incbin::";
+  if (locator.rfind(kIncbin, 0) != 0) return nullptr;  // only embedded fonts are ever loaded
+  const IncbinData data = FindIncbin(locator.substr(kIncbin.size()));
+  return TImageFont::FromTrueType(data.data, data.size, size, (style & 4) != 0);
+}
+
+void SetImageFont(const ImageFont& font) { Platform().font = font; }
+ImageFont GetImageFont() { return Platform().font; }
+
+void DrawText(const std::string& t, float x, float y) {
+  auto* renderer = platform::ActiveRenderer();
+  if (renderer == nullptr) return;
+  const auto& font = platform::CurrentFont();
+  if (!font) return;
+  auto& s = Platform();
+  renderer->DrawGlyphs(*font, t, x + s.originX, y + s.originY, s.scaleX, s.scaleY, platform::CurrentDrawState(s));
+}
+
+int TextWidth(const std::string& t) {
+  const auto& font = platform::CurrentFont();
+  return font ? font->Width(t) : 0;
+}
+
+int TextHeight(const std::string& /*t*/) {
+  const auto& font = platform::CurrentFont();
+  return font ? font->LineHeight() : 0;
+}

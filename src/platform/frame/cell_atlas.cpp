@@ -1,0 +1,86 @@
+// The cell atlas's bookkeeping: finding cells in a frame, keying them, packing them in rows.
+#include "platform/frame/cell_atlas.h"
+
+#include <algorithm>
+
+#include "platform/frame/shape_hash.h"
+
+namespace platform {
+namespace {
+
+// Cells of at most this side, in an atlas with this many keys.
+constexpr int kCellMaxSide = 64;
+constexpr size_t kAtlasKeys = 1024;  // a power of two; at most half of them are used
+
+}  // namespace
+
+void CellAtlas::Open() {
+  keys_.assign(kAtlasKeys, 0);
+  slots_.assign(kAtlasKeys, PixelBox{});
+}
+
+void CellAtlas::Empty() {
+  std::fill(keys_.begin(), keys_.end(), uint64_t{0});
+  entries_ = 0;
+  x_ = 0;
+  y_ = 0;
+  rowHeight_ = 0;
+  full_ = false;
+}
+
+bool CellAtlas::Place(uint64_t key, int w, int h, size_t first, size_t end, PixelBox& slot) {
+  size_t at = static_cast<size_t>(key) & (kAtlasKeys - 1);
+  while (keys_[at] != 0) {
+    if (keys_[at] == key) {
+      slot = slots_[at];
+      return true;
+    }
+    at = (at + 1) & (kAtlasKeys - 1);
+  }
+  if (full_ || entries_ >= kAtlasKeys / 2) {
+    full_ = true;
+    return false;
+  }
+  if (x_ + w > kSide) {
+    x_ = 0;
+    y_ += rowHeight_;
+    rowHeight_ = 0;
+  }
+  if (y_ + h > kSide) {
+    full_ = true;
+    return false;
+  }
+  slot = {x_, y_, x_ + w, y_ + h};
+  x_ += w;
+  rowHeight_ = std::max(rowHeight_, h);
+  keys_[at] = key;
+  slots_[at] = slot;
+  ++entries_;
+  pending_.push_back({first, end, slot});
+  return true;
+}
+
+size_t CellEnd(const std::vector<Primitive>& prims, size_t i) {
+  const Primitive& first = prims[i];
+  // An opaque rectangle filling its clip: what comes after it in the clip does not depend on what is under.
+  if (!Opaque(first)) return i;
+  const PixelBox clip = first.Clip();
+  if (!(first.Bounds() == clip) || clip.x1 - clip.x0 > kCellMaxSide || clip.y1 - clip.y0 > kCellMaxSide)
+    return i;
+  size_t end = i + 1;
+  while (end < prims.size() && (prims[end].kind == PrimKind::kRect || prims[end].kind == PrimKind::kOval) &&
+         prims[end].Clip() == clip) {
+    ++end;
+  }
+  return end - i >= 2 ? end : i;
+}
+
+uint64_t CellKey(const std::vector<Primitive>& prims, size_t first, size_t end) {
+  const Primitive& head = prims[first];
+  // Every primitive of the cell has the cell's clip, and its shape is relative to that clip's corner.
+  uint64_t key = Combine(0, Pack16(head.cx1 - head.cx0, head.cy1 - head.cy0, 0, 0));
+  for (size_t k = first; k < end; ++k) key = Combine(key, prims[k].shape);
+  return key == 0 ? 1 : key;
+}
+
+}  // namespace platform

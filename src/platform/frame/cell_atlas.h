@@ -1,0 +1,55 @@
+// The cell atlas's bookkeeping: which cells it holds and where, which are still to be drawn into it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/frame/pixel_box.h"
+#include "platform/frame/primitive.h"
+
+namespace platform {
+
+// In large frames, a run of primitives sharing one small clip that starts with an opaque rectangle covering
+// the clip (a glass board cell) looks the same wherever it is drawn: it is drawn once into an atlas texture
+// and copied from there, one textured quad per cell. Cells are found by their key, a hash of their shapes.
+class CellAtlas {
+ public:
+  // The atlas texture's side.
+  static constexpr int kSide = 256;
+
+  // A cell placed in the atlas that has not been drawn there yet: primitives [first, end) of the frame.
+  struct Pending {
+    size_t first = 0;
+    size_t end = 0;
+    PixelBox slot;
+  };
+
+  // Makes the key table (once the texture exists).
+  void Open();
+  // Forgets every cell: the atlas is drawn over from its corner again.
+  void Empty();
+  // Whether a cell could not be placed for want of room; cleared by Empty.
+  bool Full() const { return full_; }
+  // The place of a cell of this key and size, found or newly taken (then pending, of primitives
+  // [first, end)); false when the atlas is full.
+  bool Place(uint64_t key, int w, int h, size_t first, size_t end, PixelBox& slot);
+  std::vector<Pending>& PendingCells() { return pending_; }
+
+ private:
+  int x_ = 0;
+  int y_ = 0;
+  int rowHeight_ = 0;
+  std::vector<uint64_t> keys_;  // open addressing: 0 empty
+  std::vector<PixelBox> slots_;
+  size_t entries_ = 0;
+  std::vector<Pending> pending_;
+  bool full_ = false;
+};
+
+// The end of the atlas cell starting at prims[i], or i when none starts there.
+size_t CellEnd(const std::vector<Primitive>& prims, size_t i);
+// The key of the cell of primitives [first, end): its size and its shapes, never 0.
+uint64_t CellKey(const std::vector<Primitive>& prims, size_t first, size_t end);
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+// The frame record: primitives recorded as they come, in plain data, and replayed when the frame is done.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/frame/batcher.h"
+#include "platform/frame/cell_atlas.h"
+#include "platform/frame/damage.h"
+#include "platform/frame/oval_outline.h"
+#include "platform/frame/pixel_box.h"
+#include "platform/frame/primitive.h"
+#include "platform/frame/replay_target.h"
+#include "platform/frame/shape_hash.h"
+
+namespace platform {
+
+// Primitives are recorded as they come and replayed when the frame is finished, so that the frame can be
+// compared with the one before it:
+// - Damage. When the target still shows the last frame replayed, only the tiles whose hash changed (see
+//   Damage) are drawn again, each run of them with a scissor: cleared to the clear colour, then every
+//   primitive that touches it. A menu at rest draws nothing; a game draws the fading cells and little else.
+// - Clipping happens here, not in the target (a clip change per primitive costs far more than the
+//   arithmetic). Ellipses are polygons computed relative to their clip (see OvalOutliner).
+// - Batches of one blend mode and texture (see Batcher), and atlas cells (see CellAtlas).
+class FrameRecord {
+ public:
+  // A record for a window of this size, replayed onto `target`. With trackDamage, tiles are hashed so that
+  // a frame can be replayed only where it changed.
+  FrameRecord(ReplayTarget& target, int width, int height, bool trackDamage);
+
+  void Clear(uint8_t r, uint8_t g, uint8_t b);
+  void FillRect(float x, float y, float w, float h, const DrawState& state);
+  void FillOval(float x, float y, float w, float h, const DrawState& state);
+  // Text with its top-left at (x, y), glyphs scaled by (sx, sy): one textured quad per glyph.
+  void DrawGlyphs(const TImageFont& font, const std::string& text, float x, float y, float sx, float sy,
+                  const DrawState& state);
+
+  // Off: every frame is replayed whole and every primitive in place, as if the target kept nothing from the
+  // frame before and no cell had been drawn before.
+  void SetReuse(bool on) { reuse_ = on; }
+  bool Reuse() const { return reuse_; }
+
+  // Draws what was recorded since the last call onto the target: whole, or, when the target still shows
+  // the frame replayed last, only the tiles that changed. True when the frame began with a clear, so that
+  // the target now shows it whole.
+  bool Replay(bool targetShowsLast);
+  // The areas drawn by the last Replay that had anything recorded to draw, in order (for tests).
+  const std::vector<PixelBox>& ReplayedAreas() const { return replayed_; }
+
+  // Lets go of every texture the recorded frame holds (before the target that made them goes).
+  void ReleaseTextures() { frameTextures_.clear(); }
+
+ private:
+  // A texture drawn from in this frame; the owner keeps it alive until the frame has been replayed.
+  struct FrameTexture {
+    void* texture = nullptr;
+    std::shared_ptr<void> owner;
+    uint64_t fontId = 0;
+  };
+
+  // The clip cut to the window (remembered for the next primitive, which usually has the same clip).
+  PixelBox ClipBox(const ClipRect& clip) {
+    if (clip == lastClip_) return lastClipBox_;
+    lastClip_ = clip;
+    lastClipBox_ = CutToWindow(clip, width_, height_);
+    return lastClipBox_;
+  }
+  // Appends a primitive whose `shape` is set, and marks the tiles it touches.
+  void Record(const Primitive& prim) {
+    if (trackDamage_) damage_.Mark(prim.Bounds(), Combine(prim.shape, Pack16(prim.cx0, prim.cy0, prim.cx1, prim.cy1)));
+    prims_.push_back(prim);
+  }
+  uint16_t FrameTextureIndex(const TImageFont& font, void* texture);
+
+  // Draws every recorded primitive that touches `area` (with a scissor on it when it is not the window),
+  // after filling the area with the clear colour when `fill`; `cells` allows atlas cells.
+  void ReplayArea(const PixelBox& area, bool fill, bool cells);
+  // Adds one primitive to the batches, moved by (dx, dy) and cut to `area`.
+  void BatchPrimitive(Batcher& batcher, const Primitive& p, int dx, int dy, const PixelBox& area);
+  // The cell texture, made on first use; false when the target cannot draw into textures.
+  bool CellTexture();
+  void DrawPendingCells();
+
+  ReplayTarget& target_;
+  int width_ = 0;
+  int height_ = 0;
+  bool trackDamage_ = false;
+  bool reuse_ = true;
+
+  // The frame being recorded.
+  ClipRect lastClip_{0, 0, -1, -1};
+  PixelBox lastClipBox_;
+  std::vector<Primitive> prims_;
+  std::vector<FrameTexture> frameTextures_;
+  bool cleared_ = false;  // the recording began with a clear
+  std::array<uint8_t, 3> clearColour_{};
+  Damage damage_;
+
+  // Replaying.
+  std::vector<PixelBox> replayed_;
+  Batcher screen_;
+  Batcher cellBatches_;
+  void* cellTexture_ = nullptr;
+  bool cellTextureTried_ = false;
+  CellAtlas cells_;
+  OvalOutliner outliner_;
+};
+
+}  // namespace platform

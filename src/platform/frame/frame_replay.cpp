@@ -1,0 +1,173 @@
+// Replaying a frame record: which areas are drawn, what covers them, atlas cells, and batching primitives.
+#include "platform/frame/frame_record.h"
+
+namespace platform {
+namespace {
+
+// Atlas cells: frames of at least this many primitives, areas of at least this many pixels.
+constexpr size_t kCellsFromPrims = 64;
+constexpr int kCellsFromArea = 128 * 128;
+
+}  // namespace
+
+bool FrameRecord::Replay(bool targetShowsLast) {
+  if (prims_.empty() && !cleared_) return false;
+  replayed_.clear();
+  if (cells_.Full()) cells_.Empty();
+  const PixelBox window{0, 0, width_, height_};
+  const bool cells = reuse_ && prims_.size() >= kCellsFromPrims && CellTexture();
+  if (!cleared_) {
+    // More drawing on top of what is there.
+    ReplayArea(window, false, cells);
+  } else if (!reuse_ || !targetShowsLast || !trackDamage_) {
+    ReplayArea(window, true, cells);
+  } else {
+    for (const PixelBox& area : damage_.FindDirty()) {
+      ReplayArea(area, true, cells && (area.x1 - area.x0) * (area.y1 - area.y0) >= kCellsFromArea);
+    }
+  }
+  if (trackDamage_) damage_.Shown();
+  const bool fromClear = cleared_;
+  prims_.clear();
+  frameTextures_.clear();
+  cleared_ = false;
+  return fromClear;
+}
+
+void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
+  replayed_.push_back(area);
+  const bool whole = area == PixelBox{0, 0, width_, height_};
+  if (!whole) target_.Scissor(&area);
+  screen_.Begin(&target_, area);
+  // An opaque rectangle over the whole area hides the clear and everything drawn before it.
+  size_t from = 0;
+  for (size_t i = prims_.size(); i-- > 0;) {
+    const Primitive& p = prims_[i];
+    if (Opaque(p) && p.x0 <= area.x0 && p.y0 <= area.y0 && p.x1 >= area.x1 && p.y1 >= area.y1) {
+      from = i;
+      fill = false;
+      break;
+    }
+  }
+  if (fill && whole) {
+    target_.ClearWindow(clearColour_[0], clearColour_[1], clearColour_[2]);
+  } else if (fill) {
+    const uint32_t rgba = uint32_t{clearColour_[0]} | (uint32_t{clearColour_[1]} << 8) |
+                          (uint32_t{clearColour_[2]} << 16) | 0xFF000000u;
+    AddQuad(screen_.Join(kBlendNone, nullptr, area), area, 0, 0, 0, 0, rgba);
+  }
+  cells_.PendingCells().clear();
+  const size_t count = prims_.size();
+  // Draws what there is so far, atlas cells first, and starts the batches again.
+  const auto drawSoFar = [&] {
+    if (!cells_.PendingCells().empty()) {
+      DrawPendingCells();
+      if (!whole) target_.Scissor(&area);
+    }
+    screen_.Submit();
+    screen_.Begin(&target_, area);
+  };
+  for (size_t i = from; i < count;) {
+    if (screen_.NearlyFull()) drawSoFar();  // frees batch numbers
+    const Primitive& p = prims_[i];
+    const PixelBox bounds = p.Bounds();
+    if (bounds.x1 <= area.x0 || bounds.x0 >= area.x1 || bounds.y1 <= area.y0 || bounds.y0 >= area.y1) {
+      ++i;
+      continue;
+    }
+    if (cells) {
+      const size_t end = CellEnd(prims_, i);
+      PixelBox slot;
+      bool placed = false;
+      if (end > i) {
+        const uint64_t key = CellKey(prims_, i, end);
+        placed = cells_.Place(key, p.cx1 - p.cx0, p.cy1 - p.cy0, i, end, slot);
+        if (!placed && cells_.Full()) {
+          // A full atlas is emptied once what uses it has been drawn, never left to the cells after.
+          drawSoFar();
+          cells_.Empty();
+          placed = cells_.Place(key, p.cx1 - p.cx0, p.cy1 - p.cy0, i, end, slot);
+        }
+      }
+      if (placed) {
+        const auto side = static_cast<float>(CellAtlas::kSide);
+        AddQuad(screen_.Join(kBlendNone, cellTexture_, Intersect(bounds, area)), p.Clip(),
+                static_cast<float>(slot.x0) / side, static_cast<float>(slot.y0) / side,
+                static_cast<float>(slot.x1) / side, static_cast<float>(slot.y1) / side, 0xFFFFFFFFu);
+        i = end;
+        continue;
+      }
+    }
+    BatchPrimitive(screen_, p, 0, 0, area);
+    ++i;
+  }
+  if (!cells_.PendingCells().empty()) {
+    DrawPendingCells();
+    if (!whole) target_.Scissor(&area);
+  }
+  screen_.Submit();
+  if (!whole) target_.Scissor(nullptr);
+}
+
+void FrameRecord::BatchPrimitive(Batcher& batcher, const Primitive& p, int dx, int dy, const PixelBox& area) {
+  const PixelBox moved{p.x0 + dx, p.y0 + dy, p.x1 + dx, p.y1 + dy};
+  const PixelBox cut = Intersect(moved, area);
+  switch (p.kind) {
+    case PrimKind::kRect:
+      AddQuad(batcher.Join(p.blend, nullptr, cut), moved, 0, 0, 0, 0, p.rgba);
+      break;
+    case PrimKind::kGlyph:
+      AddQuad(batcher.Join(p.blend, frameTextures_[p.texture].texture, cut), moved, p.uv.u0, p.uv.v0, p.uv.u1,
+              p.uv.v1, p.rgba);
+      break;
+    case PrimKind::kOval: {
+      const std::vector<OutlinePoint>& outline = outliner_.Outline(p);
+      if (outline.size() < 3) break;
+      Batch& batch = batcher.Join(p.blend, nullptr, cut);
+      const auto r = static_cast<uint8_t>(p.rgba);
+      const auto g = static_cast<uint8_t>(p.rgba >> 8);
+      const auto b = static_cast<uint8_t>(p.rgba >> 16);
+      const auto a = static_cast<uint8_t>(p.rgba >> 24);
+      // Whole-pixel moves of 1/256-grid points stay exact.
+      const auto ox = static_cast<float>(p.cx0 + dx);
+      const auto oy = static_cast<float>(p.cy0 + dy);
+      const int base = static_cast<int>(batch.vertices.size());
+      for (const OutlinePoint& v : outline) batch.vertices.push_back({v.x + ox, v.y + oy, r, g, b, a, 0, 0});
+      for (int k = 1; k + 1 < static_cast<int>(outline.size()); ++k) {
+        batch.indices.push_back(base);
+        batch.indices.push_back(base + k);
+        batch.indices.push_back(base + k + 1);
+      }
+      break;
+    }
+  }
+}
+
+bool FrameRecord::CellTexture() {
+  // Made when first needed: most programs never draw a frame large enough.
+  if (cellTexture_ == nullptr && !cellTextureTried_) {
+    cellTextureTried_ = true;
+    cellTexture_ = target_.MakeCellTexture(CellAtlas::kSide);
+    if (cellTexture_ != nullptr) {
+      cellBatches_.Reset(CellAtlas::kSide, CellAtlas::kSide);
+      cells_.Open();
+    }
+  }
+  return cellTexture_ != nullptr;
+}
+
+void FrameRecord::DrawPendingCells() {
+  target_.DrawInto(cellTexture_);
+  cellBatches_.Begin(&target_, PixelBox{0, 0, CellAtlas::kSide, CellAtlas::kSide});
+  for (const CellAtlas::Pending& cell : cells_.PendingCells()) {
+    const Primitive& head = prims_[cell.first];
+    const int dx = cell.slot.x0 - head.cx0;
+    const int dy = cell.slot.y0 - head.cy0;
+    for (size_t k = cell.first; k < cell.end; ++k) BatchPrimitive(cellBatches_, prims_[k], dx, dy, cell.slot);
+  }
+  cellBatches_.Submit();
+  target_.DrawInto(nullptr);
+  cells_.PendingCells().clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,192 @@
+// The platform API's input and hooks: the EmitEventHook chain, the input recorder and the polled queries.
+#include <algorithm>
+#include <csignal>
+#include <utility>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/platform_state.h"
+
+namespace platform {
+namespace {
+
+// Set by SIGHUP (the terminal the game was started from has closed) or SIGTERM (the session ends, or someone
+// asks the game to stop); the next input query turns it into a close request, so the game ends as if its
+// window were closed: whole, at the top of the frame loop, keeping a game in play.
+volatile std::sig_atomic_t hangupRequested = 0;
+
+void OnHangup(int /*signal*/) { hangupRequested = 1; }
+
+// The input recorder: the first stop of every event, keeping the counts that the input queries read.
+void RecordInput(const TEvent& event) {
+  PlatformState& s = Platform();
+  switch (event.id) {
+    case EVENT_KEYDOWN:
+      ++s.keyHits[event.data];
+      break;
+    case EVENT_MOUSEDOWN:
+      if (event.data >= 1 && event.data <= 3) {
+        ++s.mouseHits[static_cast<size_t>(event.data)];
+        s.mouseHeld[static_cast<size_t>(event.data)] = true;
+      }
+      s.mouseX = event.x;
+      s.mouseY = event.y;
+      break;
+    case EVENT_MOUSEUP:
+      if (event.data >= 1 && event.data <= 3) s.mouseHeld[static_cast<size_t>(event.data)] = false;
+      s.mouseX = event.x;
+      s.mouseY = event.y;
+      break;
+    case EVENT_MOUSEMOVE:
+      s.mouseX = event.x;
+      s.mouseY = event.y;
+      break;
+    case EVENT_APPTERMINATE:
+      ++s.terminateRequests;
+      break;
+    case EVENT_FOCUSLOST:
+      ++s.focusLosses;
+      break;
+    default:
+      break;
+  }
+}
+
+// Treats the signal as a close request from now on. One that is ignored (a hangup when the game was started
+// with nohup) stays ignored.
+void HandleAsClose(int signal) {
+  struct sigaction current {};
+  if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = OnHangup;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+void HandleHangup() {
+  HandleAsClose(SIGHUP);
+  HandleAsClose(SIGTERM);
+}
+
+}  // namespace platform
+
+using platform::Platform;
+
+void AddHook(int hookId, HookFunction fn, std::shared_ptr<void> context, int priority) {
+  auto& s = Platform();
+  auto reg = std::make_shared<platform::HookRegistration>();
+  reg->fn = fn;
+  reg->context = std::move(context);
+  reg->priority = priority;
+  reg->sequence = s.nextSequence++;
+  auto& list = s.hooks[hookId];
+  // After every registration of the same or a higher priority.
+  const auto at =
+      std::find_if(list.begin(), list.end(), [&](const auto& r) { return r->priority < priority; });
+  list.insert(at, std::move(reg));
+}
+
+void RemoveHook(int hookId, HookFunction fn, const std::shared_ptr<void>& context) {
+  auto& list = Platform().hooks[hookId];
+  const auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) {
+    return r->fn == fn && r->context.get() == context.get();
+  });
+  if (it == list.end()) return;
+  (*it)->removed = true;
+  list.erase(it);
+}
+
+std::shared_ptr<TEvent> RunHooks(int hookId, std::shared_ptr<TEvent> data) {
+  auto& s = Platform();
+  // Deliver over a snapshot, so that the chain can change while it runs: a registration removed meanwhile
+  // is skipped but the ones after it are still reached; one added meanwhile is newer than this delivery.
+  const uint64_t newest = s.nextSequence - 1;
+  const auto snapshot = s.hooks[hookId];
+  for (const auto& reg : snapshot) {
+    if (reg->removed || reg->sequence > newest) continue;
+    const auto context = reg->context;  // keeps the context alive while its hook runs
+    data = reg->fn(hookId, std::move(data), context);
+  }
+  return data;
+}
+
+void PollSystem() {
+  auto& s = Platform();
+  if (!s.open || s.polling) return;
+  s.polling = true;
+  if (platform::hangupRequested != 0) {
+    platform::hangupRequested = 0;
+    TEvent close;
+    close.id = EVENT_APPTERMINATE;
+    platform::RecordInput(close);
+    RunHooks(EmitEventHook, std::make_shared<TEvent>(close));
+  }
+  platform::EventSource& events = s.system->GetEvents();
+  while (auto event = events.Next()) {
+    // A held key repeats as a new press only when it is an arrow (moving a cursor along); any other key's
+    // auto-repeat reaches neither the counts nor the hooks.
+    if (event->id == EVENT_KEYDOWN && event->repeat && !IsArrowKey(event->data)) continue;
+    platform::RecordInput(*event);
+    RunHooks(EmitEventHook, std::make_shared<TEvent>(*event));
+    if (!s.open) break;
+  }
+  s.polling = false;
+}
+
+bool AppTerminate() {
+  PollSystem();
+  auto& s = Platform();
+  if (s.terminateRequests == 0) return false;
+  s.terminateRequests = 0;
+  return true;
+}
+
+bool FocusLost() {
+  PollSystem();
+  return std::exchange(Platform().focusLosses, 0) != 0;
+}
+
+int KeyHit(int key) {
+  PollSystem();
+  auto& hits = Platform().keyHits;
+  const auto it = hits.find(key);
+  if (it == hits.end()) return 0;
+  const int count = it->second;
+  hits.erase(it);
+  return count;
+}
+
+int MouseHit(int button) {
+  PollSystem();
+  if (button < 1 || button > 3) return 0;
+  return std::exchange(Platform().mouseHits[static_cast<size_t>(button)], 0);
+}
+
+int MouseDown(int button) {
+  PollSystem();
+  if (button < 1 || button > 3) return 0;
+  return Platform().mouseHeld[static_cast<size_t>(button)] ? 1 : 0;
+}
+
+int MouseX() {
+  PollSystem();
+  return Platform().mouseX;
+}
+
+int MouseY() {
+  PollSystem();
+  return Platform().mouseY;
+}
+
+void FlushKeys() {
+  PollSystem();
+  Platform().keyHits.clear();
+}
+
+void FlushMouse() {
+  PollSystem();
+  Platform().mouseHits.fill(0);
+}

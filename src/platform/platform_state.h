@@ -1,0 +1,85 @@
+// The platform's state behind its API, in one struct shared by the files that implement the API.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/pacer.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+// One registration on a hook.
+struct HookRegistration {
+  HookFunction fn = nullptr;
+  std::shared_ptr<void> context;
+  int priority = 0;
+  uint64_t sequence = 0;  // order of adding; a delivery only reaches registrations older than itself
+  bool removed = false;
+};
+
+// Everything the platform keeps between calls: the window, the drawing state as set, input, hooks, pacing
+// and the registered resources.
+struct PlatformState {
+  std::string title;
+  std::string error;
+  std::unique_ptr<WindowSystem> system;
+  bool open = false;
+  int width = 0;
+  int height = 0;
+
+  uint8_t clsR = 0, clsG = 0, clsB = 0;
+
+  int colorR = 255, colorG = 255, colorB = 255;
+  float alpha = 1.0f;
+  float scaleX = 1.0f, scaleY = 1.0f;
+  float originX = 0.0f, originY = 0.0f;
+  ClipRect viewport;
+  int blend = ALPHABLEND;
+  // The state above as primitives are drawn with it: made again only after a setter changed it, since a
+  // board draws thousands of primitives between changes.
+  DrawState drawState;
+  bool drawStateStale = true;
+  // The open window's renderer; null while none is open.
+  Renderer* renderer = nullptr;
+  ImageFont font;
+  ImageFont builtinFont;
+
+  std::map<int, int> keyHits;
+  std::array<int, 4> mouseHits{};
+  std::array<bool, 4> mouseHeld{};
+  int mouseX = 0, mouseY = 0;
+  int terminateRequests = 0;
+  int focusLosses = 0;
+
+  std::map<int, std::vector<std::shared_ptr<HookRegistration>>> hooks;
+  uint64_t nextSequence = 1;
+  bool polling = false;
+
+  FramePacing pacing;
+  std::map<std::string, IncbinData> incbins;
+};
+
+// A colour component as drawn.
+inline uint8_t ClampByte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+
+// The one platform state (inline: every drawing call asks for it).
+inline PlatformState& Platform() {
+  static PlatformState state;
+  return state;
+}
+
+// The renderer of the open window; null when none is open.
+inline Renderer* ActiveRenderer() { return Platform().renderer; }
+
+// Treats a hangup (the terminal the game was started from has closed) as a close request from now on. A
+// hangup that is ignored (the game was started with nohup) stays ignored.
+void HandleHangup();
+
+}  // namespace platform

@@ -1,0 +1,213 @@
+// The SDL2 window system: SDL's video, a window, and SDL_Renderer on its OpenGL driver.
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/retry.h"
+#include "platform/sdl/events.h"
+#include "platform/sdl/renderer.h"
+
+namespace platform {
+namespace {
+
+// Holds SDL's video subsystem initialised for as long as it lives.
+class VideoSubsystem {
+ public:
+  VideoSubsystem() : started_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+  ~VideoSubsystem() {
+    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  VideoSubsystem(const VideoSubsystem&) = delete;
+  VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+  bool Started() const { return started_; }
+
+ private:
+  const bool started_;
+};
+
+struct WindowDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+using WindowHandle = std::unique_ptr<SDL_Window, WindowDeleter>;
+
+// The renderers we draw with. OpenGL first; OpenGL ES 2 only when desktop GL cannot be had. SDL falls back
+// silently from a hinted driver (down to the software renderer, which gets blending wrong), so the driver
+// it actually chose is read back and anything else is refused.
+constexpr const char* kDrivers[] = {"opengl", "opengles2"};
+
+// SDL falls back to these when no display answers; they show nothing, so they are used only on request.
+bool IsStandInDisplay(const std::string& driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// Whether SDL_VIDEODRIVER names this driver (it may list several, separated by commas).
+bool RequestedDriver(const std::string& driver) {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (hint == nullptr) return false;
+  const std::string list = std::string(",") + hint + ",";
+  return list.find("," + driver + ",") != std::string::npos;
+}
+
+// Whether SDL, started, chose a driver that shows nothing although none was asked for.
+bool UnrequestedStandIn() {
+  const char* name = SDL_GetCurrentVideoDriver();
+  const std::string driver = name != nullptr ? name : "";
+  return IsStandInDisplay(driver) && !RequestedDriver(driver);
+}
+
+// Whether DISPLAY or WAYLAND_DISPLAY names a display.
+bool DisplayNamed() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+}
+
+// How long a named display that does not answer is tried again: long enough to outlast a busy moment of
+// the X server, short enough that a display that is gone is reported well within three seconds.
+constexpr int64_t kDisplayPatienceNs = 1'500'000'000;
+
+// Why there is no display, in the user's terms.
+std::string NoDisplayReason() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool named = DisplayNamed();
+  if (!named) return "there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  std::string which;
+  if (x11 != nullptr && *x11 != 0) which += std::string("DISPLAY=") + x11;
+  if (wayland != nullptr && *wayland != 0)
+    which += std::string(which.empty() ? "" : ", ") + "WAYLAND_DISPLAY=" + wayland;
+  return "there is no display to open the window on (" + which + " does not answer)";
+}
+
+bool IsAcceptedDriver(const std::string& name) { return name == "opengl" || name == "opengles2"; }
+
+// Makes an OpenGL renderer for the window; null and the reason in error when there is none.
+std::unique_ptr<SdlRenderer> MakeGlRenderer(SDL_Window* window, int width, int height, std::string& error) {
+  std::string reasons;
+  for (const char* driver : kDrivers) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");  // naming a driver turns SDL's batching off otherwise
+    SdlRendererHandle handle(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+    if (!handle) {
+      reasons += std::string(reasons.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+      continue;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(handle.get(), &info) != 0) {
+      reasons += std::string(reasons.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+      continue;
+    }
+    const std::string name = info.name != nullptr ? info.name : "";
+    if (IsAcceptedDriver(name)) return std::make_unique<SdlRenderer>(std::move(handle), name, width, height);
+    reasons +=
+        std::string(reasons.empty() ? "" : "; ") + driver + ": SDL offered the \"" + name + "\" renderer";
+  }
+  error = "no OpenGL renderer (" + reasons + ")";
+  return nullptr;
+}
+
+class SdlWindowSystem;
+// The open SDL window. There is at most one.
+SdlWindowSystem* openWindow = nullptr;
+
+class SdlWindowSystem final : public WindowSystem {
+ public:
+  explicit SdlWindowSystem(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {}
+  ~SdlWindowSystem() override { Close(); }
+  SdlWindowSystem(const SdlWindowSystem&) = delete;
+  SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
+
+  bool Connect(std::string& error) override {
+    if (video_) return true;
+    // Opening a connection to a busy X server fails now and then, and SDL then falls back to a stand-in: a
+    // display that is named is tried again for a while before it is said not to answer.
+    std::unique_ptr<VideoSubsystem> video;
+    const auto settled = [&] {
+      video.reset();
+      video = std::make_unique<VideoSubsystem>();
+      return !video->Started() || !UnrequestedStandIn();
+    };
+    TryFor(*clock_, DisplayNamed() ? kDisplayPatienceNs : 0, settled);
+    if (!video->Started()) {
+      error = std::string("cannot start SDL video: ") + SDL_GetError();
+      return false;
+    }
+    if (UnrequestedStandIn()) {
+      error = NoDisplayReason();
+      return false;
+    }
+    video_ = std::move(video);
+    return true;
+  }
+
+  bool Open(const std::string& title, int width, int height, std::string& error) override {
+    renderer_.reset();
+    window_.reset();
+    if (openWindow == this) openWindow = nullptr;
+    if (!Connect(error)) return false;
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // Flip paces the frames itself
+    WindowHandle window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                         height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN));
+    if (!window) {
+      error = std::string("cannot create the window: ") + SDL_GetError();
+      return false;
+    }
+    auto renderer = MakeGlRenderer(window.get(), width, height, error);
+    if (!renderer) return false;
+    // Members are released in reverse order of taking them: renderer, then window, then SDL video.
+    window_ = std::move(window);
+    renderer_ = std::move(renderer);
+    events_.OnContentsLost([this] {
+      if (renderer_) renderer_->ShowWholeNextFrame();
+    });
+    openWindow = this;
+    return true;
+  }
+
+  void SetTitle(const std::string& title) override {
+    if (window_) SDL_SetWindowTitle(window_.get(), title.c_str());
+  }
+
+  void Close() override {
+    renderer_.reset();
+    window_.reset();
+    video_.reset();
+    if (openWindow == this) openWindow = nullptr;
+  }
+
+  Renderer& GetRenderer() override { return *renderer_; }
+  EventSource& GetEvents() override { return events_; }
+  Clock& GetClock() override { return *clock_; }
+
+  void EndProgram() override {
+    Close();
+    SDL_Quit();
+    std::exit(0);
+  }
+
+  SdlRenderer* OpenRenderer() const { return renderer_.get(); }
+
+ private:
+  std::unique_ptr<Clock> clock_;
+  SdlEvents events_;
+  std::unique_ptr<VideoSubsystem> video_;
+  WindowHandle window_;
+  std::unique_ptr<SdlRenderer> renderer_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> MakeSdlWindowSystem() { return MakeSdlWindowSystem(MakeSystemClock()); }
+
+std::unique_ptr<WindowSystem> MakeSdlWindowSystem(std::unique_ptr<Clock> clock) {
+  return std::make_unique<SdlWindowSystem>(std::move(clock));
+}
+
+SdlRenderer* OpenSdlRenderer() { return openWindow != nullptr ? openWindow->OpenRenderer() : nullptr; }
+
+}  // namespace platform

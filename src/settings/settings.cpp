@@ -1,0 +1,204 @@
+// The settings store: config.ini read into class-wide values at start-up, each setter clamping and saving.
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ini/ini.h"
+#include "platform/platform.h"
+
+int pzSettings::Height = 0;
+int pzSettings::Glass = 0;
+float pzSettings::FadeTime = 0.0f;
+int pzSettings::GameWidth = 0;
+int pzSettings::GameHeight = 0;
+int pzSettings::Movetime = 0;
+int pzSettings::Moves = 0;
+int pzSettings::Skips = 0;
+int pzSettings::Seed = 0;
+std::shared_ptr<TLumoIni> pzSettings::ini;
+
+namespace {
+
+constexpr char kFileName[] = "config.ini";
+constexpr char kDisplay[] = "Display";
+constexpr char kGame[] = "Game";
+
+// The ranges the game runs with. Values read from a hand-edited file are brought into them in memory
+// (the file keeps what the user wrote); the setters never leave them.
+constexpr int kMinHeight = 200;
+constexpr int kMaxHeight = 4000;
+constexpr int kMaxFade = 600;
+constexpr int kMinMoves = 3;
+constexpr int kMaxMoves = 100000;
+constexpr int kUnlimited = -1;
+constexpr int kMinMovetime = 1;
+
+// The stored settings with their default texts, in the order they are read: "Display" first, so a new file
+// holds it before "Game".
+struct TStoredSetting {
+  const char* section;
+  const char* key;
+  const char* def;
+};
+constexpr TStoredSetting kStored[] = {
+    {kDisplay, "Height", "500"}, {kDisplay, "Glass", "1"}, {kDisplay, "FadeDuration", "20"},
+    {kGame, "Width", "5"},       {kGame, "Height", "5"},   {kGame, "Time limit", "25000"},
+    {kGame, "Moves", "35"},      {kGame, "Skips", "3"},
+};
+
+// Gives every stored setting that the document lacks, or holds empty, its default text.
+void FillDefaults(const std::shared_ptr<TLumoIni>& document) {
+  for (const auto& setting : kStored) IniLoadDef(document, setting.section, setting.key, setting.def);
+}
+
+int LoadInt(const char* section, const char* key) {
+  return TextToInt(pzSettings::ini->GetSectionValue(section, key));
+}
+
+void PutValue(TLumoIni& document, const std::string& section, const std::string& key,
+              const std::string& text) {
+  if (!document.GetSection(section)) document.AddSection(section);
+  document.SetSectionValue(section, key, text);
+}
+
+// What saving needs to remember between setter calls.
+struct TSaveState {
+  // A file refused at start-up (over the size limit, unreadable, not a regular file) is not this program's
+  // to overwrite: for the rest of the run, changes stay in memory.
+  bool refused = false;
+  // This program's changes that have not reached the file yet, in the order they were first made.
+  struct TChange {
+    std::string section;
+    std::string key;
+    std::string text;
+    pzSettings::Replaces replaces = nullptr;
+  };
+  std::vector<TChange> unsaved;
+
+  void Remember(const std::string& section, const std::string& key, const std::string& text,
+                pzSettings::Replaces replaces) {
+    for (auto& change : unsaved) {
+      if (change.section == section && change.key == key) {
+        change.text = text;
+        change.replaces = replaces;
+        return;
+      }
+    }
+    unsaved.push_back({section, key, text, replaces});
+  }
+};
+
+TSaveState& SaveState() {
+  static TSaveState state;
+  return state;
+}
+
+// config.ini as it is now, read with the limits of the settings document.
+std::shared_ptr<TLumoIni> ReadFileNow() {
+  const auto file = TLumoIni::Create(pzSettings::ini->Filename);
+  file->MaxFileBytes = pzSettings::ini->MaxFileBytes;
+  file->Load();
+  return file;
+}
+
+// Puts this program's unsaved changes into the file as it is now, under the directory lock, so that what
+// another copy of the game or a hand edit wrote meanwhile is kept. True when the file was written.
+bool SaveChanges(TSaveState& state) {
+  const TDirectoryLock lock(pzSettings::ini->Filename);
+  const auto onDisk = ReadFileNow();
+  if (onDisk->LastLoadRefused) return false;
+  FillDefaults(onDisk);
+  for (const auto& change : state.unsaved) {
+    const bool replaces =
+        !change.replaces || change.replaces(onDisk->GetSectionValue(change.section, change.key), change.text);
+    if (replaces) PutValue(*onDisk, change.section, change.key, change.text);
+  }
+  onDisk->Save(1);
+  if (onDisk->LastSaveFailed) return false;
+  state.unsaved.clear();
+  return true;
+}
+
+}  // namespace
+
+int pzSettings::Load() {
+  ini = TLumoIni::Create(kFileName);
+  ini->MaxFileBytes = kMaxFileBytes;
+  ini->Load();
+  SaveState() = TSaveState{ini->LastLoadRefused, {}};
+  FillDefaults(ini);
+  Height = std::clamp(LoadInt(kDisplay, "Height"), kMinHeight, kMaxHeight);
+  Glass = LoadInt(kDisplay, "Glass") != 0 ? 1 : 0;
+  FadeTime = static_cast<float>(std::clamp(LoadInt(kDisplay, "FadeDuration"), 0, kMaxFade));
+  GameWidth = std::clamp(LoadInt(kGame, "Width"), kMinBoard, kMaxBoard);
+  GameHeight = std::clamp(LoadInt(kGame, "Height"), kMinBoard, kMaxBoard);
+  Movetime = std::max(LoadInt(kGame, "Time limit"), kMinMovetime);
+  Moves = std::clamp(LoadInt(kGame, "Moves"), kUnlimited, kMaxMoves);
+  Skips = std::max(LoadInt(kGame, "Skips"), kUnlimited);
+  Seed = 0;
+  // Creates the file on the first start; an existing file is left as it is.
+  if (!SaveState().refused) ini->Save(0);
+  return 0;
+}
+
+bool pzSettings::StoreValue(const std::string& section, const std::string& key, const std::string& text,
+                            Replaces replaces) {
+  if (!ini) return false;
+  PutValue(*ini, section, key, text);
+  TSaveState& state = SaveState();
+  state.Remember(section, key, text, replaces);
+  const bool saved = !state.refused && SaveChanges(state);
+  ini->LastSaveFailed = !saved;
+  return saved;
+}
+
+std::string pzSettings::ValueInFile(const std::string& section, const std::string& key) {
+  if (!ini || ini->LastLoadRefused) return {};
+  return ReadFileNow()->GetSectionValue(section, key);
+}
+
+int pzSettings::ToggleGlass() {
+  Glass = 1 - Glass;
+  StoreValue(kDisplay, "Glass", std::to_string(Glass));
+  return Glass;
+}
+
+int pzSettings::SetFadeTime(int t) {
+  FadeTime = static_cast<float>(std::clamp(t, 0, kMaxFade));
+  StoreValue(kDisplay, "FadeDuration", FloatToText(FadeTime));
+  return static_cast<int>(FadeTime);
+}
+
+int pzSettings::SetMoves(int m) {
+  // Stepping down from 3 means unlimited; stepping up from unlimited (0) means 3.
+  if (m == 0) m = kMinMoves;
+  Moves = m < kMinMoves ? kUnlimited : std::min(m, kMaxMoves);
+  StoreValue(kGame, "Moves", std::to_string(Moves));
+  return Moves;
+}
+
+int pzSettings::SetGameWidth(int w) {
+  GameWidth = std::clamp(w, kMinBoard, kMaxBoard);
+  StoreValue(kGame, "Width", std::to_string(GameWidth));
+  return GameWidth;
+}
+
+int pzSettings::SetGameHeight(int h) {
+  GameHeight = std::clamp(h, kMinBoard, kMaxBoard);
+  StoreValue(kGame, "Height", std::to_string(GameHeight));
+  return GameHeight;
+}
+
+int pzSettings::SetSeed(int s) {
+  Seed = s;
+  return Seed;
+}
+
+int pzSettings::SetSkips(int s) {
+  Skips = std::max(s, kUnlimited);
+  StoreValue(kGame, "Skips", std::to_string(Skips));
+  return Skips;
+}

@@ -1,0 +1,63 @@
+// pzSettings: the adjustable settings, read from config.ini at start-up and saved by every setter.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TLumoIni;
+
+class pzSettings {
+ public:
+  pzSettings() = delete;
+
+  // Window height in pixels; the width and the whole layout follow from it.
+  static int Height;
+  // Glass look of the board cells: non-zero on.
+  static int Glass;
+  // Fade length of cleared cells in frames, a whole number.
+  static float FadeTime;
+  // Board size in cells of Custom and Hotseat games.
+  static int GameWidth;
+  static int GameHeight;
+  // Time for each move in milliseconds.
+  static int Movetime;
+  // Moves a game lasts; -1 no limit.
+  static int Moves;
+  // Skips each player has; -1 no limit.
+  static int Skips;
+  // Seed of Custom and Hotseat games; 0 a random sequence. Never saved.
+  static int Seed;
+  // The document bound to config.ini.
+  static std::shared_ptr<TLumoIni> ini;
+
+  // The board sizes the settings allow, in cells a side.
+  static constexpr int kMinBoard = 3;
+  static constexpr int kMaxBoard = 100;
+  // The largest settings or kept-game file read. The game writes far less; this leaves room for any hand
+  // edit while keeping the memory and time a hostile file costs small.
+  static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
+
+  // Reads config.ini (creating it with defaults when there is none).
+  static int Load();
+  static int ToggleGlass();
+  static int SetFadeTime(int t);
+  static int SetMoves(int m);
+  static int SetGameWidth(int w);
+  static int SetGameHeight(int h);
+  static int SetSeed(int s);
+  static int SetSkips(int s);
+
+  // Whether text may replace what the file holds under its key now (stored, empty when absent).
+  using Replaces = bool (*)(const std::string& stored, const std::string& text);
+  // Saves one value: into the document (adding the section when missing) and into config.ini by the safe
+  // save, changing no other key of the file. With replaces, the file's value is kept when it says no (asked
+  // under the save's lock, at this save and at any later one that brings a failed save's change). True when
+  // it reached the file.
+  static bool StoreValue(const std::string& section, const std::string& key, const std::string& text,
+                         Replaces replaces = nullptr);
+  // The text under key in config.ini as the file holds it now: another copy of the game may have changed it
+  // since start-up. Empty when absent, without a document, or when the file was refused at start-up (such a
+  // file is not read again).
+  static std::string ValueInFile(const std::string& section, const std::string& key);
+};

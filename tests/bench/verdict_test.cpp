@@ -1,0 +1,47 @@
+// The performance budget's judgement: which rows the brief check fails on, and what the table says of each.
+#include "budget/verdict.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using budget::Row;
+
+Row Judged(double load) { return Row{"figure", "", "", "", "at most 2 x", load, true}; }
+Row AgainstConstant(double load) { return Row{"figure", "", "", "", "under 16.7 ms", load, false}; }
+
+TEST(BudgetVerdict, TheCheckFailsOnlyWhatOneRunCanCompare) {
+  struct Case {
+    const char* what;
+    Row row;
+    bool fails;
+    const char* verdict;  // in the check
+  };
+  const Case cases[] = {
+      {"a ratio within its target", Judged(0.9), false, "met"},
+      {"a ratio at its target", Judged(1.0), false, "met"},
+      {"a ratio over its target, within half again", Judged(1.5), false, "NOT MET"},
+      {"a ratio over half again", Judged(1.51), true, "NOT MET"},
+      {"a ratio not measured", Judged(NAN), true, "NOT MEASURED"},
+      {"an allocation in a steady frame", Judged(INFINITY), true, "NOT MET"},
+      // A slower processor misses a constant without the game having got worse.
+      {"a constant missed far", AgainstConstant(3.0), false, "NOT MET (not judged by the check)"},
+      {"a constant met", AgainstConstant(0.5), false, "met (not judged by the check)"},
+      {"a constant not measured", AgainstConstant(NAN), false, "NOT MEASURED (not judged by the check)"},
+      {"a figure only reported", Row{"figure", "", "", "", "report", NAN, true}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(budget::FailsCheck(c.row), c.fails);
+    EXPECT_EQ(budget::Verdict(c.row, true), c.verdict);
+  }
+}
+
+TEST(BudgetVerdict, TheFullRunNamesNoCheck) {
+  EXPECT_EQ(budget::Verdict(AgainstConstant(3.0), false), "NOT MET");
+  EXPECT_EQ(budget::Verdict(Judged(0.5), false), "met");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The frame record replayed without graphics: every batch it hands over is well formed (whole triangles of
+// vertices that exist, on the surface drawn into), through damage, atlas cells, a full atlas and a full set
+// of batches. Run under the sanitizers, this is where the replay's index arithmetic is checked.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "logging_target.h"
+#include "platform/backend.h"
+#include "platform/font.h"
+#include "platform/frame/frame_record.h"
+
+namespace {
+
+using platform::ClipRect;
+using platform::DrawState;
+using platform::FrameRecord;
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 500;
+
+DrawState State(int shade, ClipRect clip, float alpha = 1.0f, int blend = ALPHABLEND) {
+  DrawState s;
+  s.r = static_cast<uint8_t>(shade);
+  s.g = static_cast<uint8_t>(shade * 7);
+  s.b = static_cast<uint8_t>(shade * 13);
+  s.alpha = alpha;
+  s.blend = blend;
+  s.clip = clip;
+  return s;
+}
+
+// A board of 60 x 60 cells of 8 pixels: an opaque square and a dot per cell, alternately blended, in
+// `colours` different colours from `shift` on, and a dot that overflows its cell on every seventh.
+void Board(FrameRecord& frame, int colours, int shift) {
+  frame.Clear(255, 255, 255);
+  for (int i = 0; i < 3600; ++i) {
+    const ClipRect cell{(i % 60) * 8, (i / 60) * 8, 8, 8};
+    const auto x = static_cast<float>(cell.x);
+    const auto y = static_cast<float>(cell.y);
+    frame.FillRect(x, y, 8, 8, State((i + shift) % colours, cell));
+    const float grow = i % 7 == 0 ? 6.0f : 0.0f;
+    frame.FillOval(x + 1 - grow, y + 1 - grow, 6 + 2 * grow, 6 + 2 * grow,
+                   State(200, cell, 0.5f, i % 2 == 0 ? ALPHABLEND : LIGHTBLEND));
+  }
+}
+
+TEST(FrameRecord, ReplaysLargeFramesAsWellFormedBatches) {
+  for (const bool cells : {true, false}) {
+    LoggingTarget target(kWidth, kHeight, cells);
+    FrameRecord frame(target, kWidth, kHeight, true);
+    // Few colours: the atlas holds them all. Then over 512 colours: it fills and is emptied while drawing.
+    // Then a shift of the colours, which changes every cell.
+    Board(frame, 5, 0);
+    frame.Replay(false);
+    Board(frame, 5, 0);
+    frame.Replay(true);
+    EXPECT_TRUE(frame.ReplayedAreas().empty());
+    for (const int shift : {0, 1}) {
+      Board(frame, 900, shift);
+      frame.Replay(true);
+      ASSERT_FALSE(HasFailure()) << (cells ? "with" : "without") << " atlas cells";
+    }
+    EXPECT_EQ(target.cellBatches > 0, cells);
+  }
+}
+
+TEST(FrameRecord, ManyOverlappingBlendsFillTheBatchesAndGoOn) {
+  LoggingTarget target(kWidth, kHeight, false);
+  FrameRecord frame(target, kWidth, kHeight, true);
+  frame.Clear(0, 0, 0);
+  // Each square covers the one before and blends otherwise: a batch each, more than the batcher holds.
+  for (int i = 0; i < 600; ++i) {
+    frame.FillRect(10, 10, 40, 40,
+                   State(i, {0, 0, kWidth, kHeight}, 0.5f, i % 2 == 0 ? ALPHABLEND : LIGHTBLEND));
+  }
+  frame.Replay(false);
+  EXPECT_EQ(target.batches, 600);
+  EXPECT_EQ(target.triangles, 2u * 600);
+}
+
+TEST(FrameRecord, ClipsTextAndShapesAtTheWindowAndAtOddClips) {
+  const IncbinData data = EmbeddedFontData();
+  const std::shared_ptr<TImageFont> font = TImageFont::FromTrueType(data.data, data.size, 22, true);
+  ASSERT_NE(font, nullptr);
+  LoggingTarget target(kWidth, kHeight, true);
+  FrameRecord frame(target, kWidth, kHeight, true);
+  const ClipRect clips[] = {{0, 0, kWidth, kHeight},   {-50, -50, 100, 100},
+                            {kWidth - 30, 5, 400, 30}, {10, 10, 0, 5},
+                            {2147483000, 0, 10, 10},   {100, 100, 2147483647, 2147483647}};
+  for (const float scale : {1.0f, -1.5f, 0.25f}) {
+    frame.Clear(10, 20, 30);
+    for (const ClipRect& clip : clips) {
+      const DrawState s = State(90, clip);
+      frame.DrawGlyphs(*font, "Tessaly 0123 !?", -20, 470, scale, scale, s);
+      frame.DrawGlyphs(*font, "Score", static_cast<float>(kWidth) - 40, -10, scale, -scale, s);
+      frame.FillOval(-30, -30, 90 * scale, 70, s);
+      frame.FillOval(static_cast<float>(kWidth) - 20, 480, 60, 60 * scale, s);
+      frame.FillRect(-5, -5, 1e9f, 20 * scale, s);
+    }
+    frame.Replay(true);
+    ASSERT_FALSE(HasFailure()) << "scale " << scale;
+  }
+  EXPECT_GT(target.triangles, 0u);
+}
+
+}  // namespace
