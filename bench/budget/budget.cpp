@@ -186,28 +186,29 @@ struct SceneRuns {
   std::string gl;
 };
 
-Figures RunSceneChild(const Options& o, const std::string& scene) {
-  Child child = Spawn({o.self, "scene", scene, std::to_string(o.frames)}, {}, true);
+// Runs one scene in a process of its own, in the scratch directory `dir` (a game scene keeps its game there).
+Figures RunSceneChild(const Options& o, const std::string& scene, const fs::path& dir) {
+  Child child = Spawn({o.self, "scene", scene, std::to_string(o.frames)}, {}, true, dir.string());
   int status = 0;
   const std::string out = Wait(child, status);
   if (status != 0) std::fprintf(stderr, "scene %s failed (status %d)\n", scene.c_str(), status);
   return Parse(out);
 }
 
-SceneRuns RunScenes(const Options& o) {
+SceneRuns RunScenes(const Options& o, const fs::path& dir) {
   SceneRuns result;
   for (int round = 0; round < o.rounds; ++round) {
     // The bare loop before and after every scene: the machine's load changes by the second.
     std::fprintf(stderr, "round %d of %d: bare", round + 1, o.rounds);
-    Figures bareBefore = RunSceneChild(o, "bare");
+    Figures bareBefore = RunSceneChild(o, "bare", dir);
     result.runs["bare"].push_back(bareBefore);
     for (const char* scene : kScenes) {
       const bool onFloor = std::strcmp(scene, kFloorScene) == 0;
       std::fprintf(stderr, onFloor ? ", floor100, %s, floor100, bare" : ", %s, bare", scene);
-      const Figures floorBefore = onFloor ? RunSceneChild(o, "floor100") : Figures();
-      const Figures figures = RunSceneChild(o, scene);
+      const Figures floorBefore = onFloor ? RunSceneChild(o, "floor100", dir) : Figures();
+      const Figures figures = RunSceneChild(o, scene, dir);
       if (onFloor) {
-        const Figures floorAfter = RunSceneChild(o, "floor100");
+        const Figures floorAfter = RunSceneChild(o, "floor100", dir);
         result.runs["floor100"].push_back(floorBefore);
         result.runs["floor100"].push_back(floorAfter);
         const auto floorRatio = [&](const char* key) {
@@ -216,7 +217,7 @@ SceneRuns RunScenes(const Options& o) {
         result.floorMeanRatio.push_back(floorRatio("cpu_us_frame"));
         result.floorP99Ratio.push_back(floorRatio("cpu_p99_us"));
       }
-      const Figures bareAfter = RunSceneChild(o, "bare");
+      const Figures bareAfter = RunSceneChild(o, "bare", dir);
       result.runs[scene].push_back(figures);
       result.runs["bare"].push_back(bareAfter);
       result.cpuRatio[scene].push_back(figures["cpu_share"] /
@@ -377,7 +378,7 @@ int Main(const Options& o) {
   }
   const fs::path dir(dirName.data());
 
-  const SceneRuns scenes = RunScenes(o);
+  const SceneRuns scenes = RunScenes(o, dir);
 
   // Start-up, alternating the two programs; a first run of each warms the caches and writes config.ini.
   std::fprintf(stderr, "start-up and memory\n");
@@ -432,18 +433,22 @@ int Main(const Options& o) {
 
   // CPU share against the bare runs either side.
   const double bareShare = Median(runs("bare", "cpu_share"));
-  const std::tuple<const char*, const char*, double> cpuScenes[] = {
-      {"menu", "main menu", 1.5},
-      {"game5", "a 5 x 5 game, glass on, a rectangle fading", 4.0},
-      {"game100", "a 100 x 100 game, glass on, one clear fading", 5.0}};
-  for (const auto& [scene, label, target] : cpuScenes) {
+  // The targets, and the ones the check holds until the targets are met (the targets were lowered from
+  // 4.0 x and 5.0 x; the check does not fail on a figure that only misses the new one).
+  const std::tuple<const char*, const char*, double, double> cpuScenes[] = {
+      {"menu", "main menu", 1.5, 1.5},
+      {"game5", "a 5 x 5 game, glass on, a rectangle fading", 2.0, 4.0},
+      {"game100", "a 100 x 100 game, glass on, one clear fading", 2.0, 5.0}};
+  for (const auto& [scene, label, target, checkTarget] : cpuScenes) {
     const std::vector<double>& ratios = scenes.cpuRatio.at(scene);
     const double ratio = Median(ratios);
     rows.push_back({std::string("CPU share of one core, paced: ") + label,
                     Format("%.2f %%", 100 * Median(runs(scene, "cpu_share"))),
                     Format("%.2f %% (bare loop)", 100 * bareShare),
                     Format("%.2f x (%.2f-%.2f)", ratio, Min(ratios), Max(ratios)),
-                    Format("at most %.1f x", target), ratio / target});
+                    Format("at most %.1f x", target) +
+                        (checkTarget != target ? Format(" (the check: %.1f x)", checkTarget) : ""),
+                    ratio / target, true, ratio / checkTarget});
   }
 
   // The worst case: CPU time per frame (every thread of the process), its slowest frames, dropped frames.

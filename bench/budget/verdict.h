@@ -18,6 +18,8 @@ struct Row {
   // Whether the check judges it: only figures that one run can compare (a ratio to a floor measured in the
   // same run, or a count that must be zero). A figure against a constant differs with the processor.
   bool judged = true;
+  // What the check judges instead of `load`, where it holds an earlier target until the new one is met.
+  double checkLoad = NAN;
 };
 
 inline bool OnlyReported(const Row& row) { return row.target.rfind("report", 0) == 0; }
@@ -34,7 +36,8 @@ inline std::string Verdict(const Row& row, bool check) {
 // The check fails a figure it judges when it is worse than its target by more than half again, or was not
 // measured at all; noise passes, a real regression does not.
 inline bool FailsCheck(const Row& row) {
-  return !OnlyReported(row) && row.judged && (std::isnan(row.load) || row.load > 1.5);
+  const double load = std::isnan(row.checkLoad) ? row.load : row.checkLoad;
+  return !OnlyReported(row) && row.judged && (std::isnan(load) || load > 1.5);
 }
 
 }  // namespace budget

@@ -31,6 +31,11 @@ TEST(BudgetVerdict, TheCheckFailsOnlyWhatOneRunCanCompare) {
       {"a constant met", AgainstConstant(0.5), false, "met (not judged by the check)"},
       {"a constant not measured", AgainstConstant(NAN), false, "NOT MEASURED (not judged by the check)"},
       {"a figure only reported", Row{"figure", "", "", "", "report", NAN, true}, false, ""},
+      // A target being worked towards: the check holds the earlier one meanwhile.
+      {"a new target missed, the earlier one met", Row{"figure", "", "", "", "at most 2 x", 1.6, true, 0.8},
+       false, "NOT MET"},
+      {"the earlier target missed too", Row{"figure", "", "", "", "at most 2 x", 3.2, true, 1.6}, true,
+       "NOT MET"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
