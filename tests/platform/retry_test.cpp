@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 
 namespace {
 
