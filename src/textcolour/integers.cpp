@@ -5,25 +5,10 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-// 2^31 as a float: every float at or above it is past the largest int, every float below it is within.
-constexpr float kTwoTo31 = 2147483648.0f;
-
-}  // namespace
-
 int32_t SaturatingAdd(int32_t a, int32_t b) {
   const int64_t sum = int64_t{a} + int64_t{b};
   return static_cast<int32_t>(
       std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-int TruncateSaturating(float value) {
-  if (std::isnan(value)) return 0;
-  const float t = std::trunc(value);
-  if (t <= -kTwoTo31) return std::numeric_limits<int>::min();
-  if (t >= kTwoTo31) return std::numeric_limits<int>::max();
-  return static_cast<int>(t);
 }
 
 std::optional<int> TruncateChecked(float value) {
