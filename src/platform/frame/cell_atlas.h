@@ -16,7 +16,7 @@ namespace platform {
 class CellAtlas {
  public:
   // The atlas texture's side.
-  static constexpr int kSide = 256;
+  static constexpr int kSide = 512;
 
   // A cell placed in the atlas that has not been drawn there yet: primitives [first, end) of the frame.
   struct Pending {
