@@ -8,14 +8,14 @@
 #include <memory>
 #include <optional>
 
-#include "settings/settings.h"
 #include "platform/backend.h"
 #include "platform/frame/frame_record.h"
 #include "platform/frame/replay_target.h"
+#include "platform/platform.h"
 #include "platform/testing/headless.h"
 #include "platform/testing/reset.h"
-#include "platform/platform.h"
 #include "play/grid.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -34,9 +34,11 @@ class NoDisplay final : public platform::ReplayTarget {
   void Draw(const platform::Batch& /*batch*/) override {}
 };
 
-// The real renderer's recording half, with damage tracked as on a display that keeps its frames.
+// The real renderer's recording half, with damage tracked as on a display that keeps its frames; groups
+// are kept from frame to frame as there, or with `keepGroups` off, never (every call recorded).
 class RecordOnlyRenderer final : public platform::Renderer {
  public:
+  explicit RecordOnlyRenderer(bool keepGroups) : keepGroups_(keepGroups) {}
   void Clear(uint8_t r, uint8_t g, uint8_t b) override { record_.Clear(r, g, b); }
   void FillRect(float x, float y, float w, float h, const platform::DrawState& state) override {
     record_.FillRect(x, y, w, h, state);
@@ -48,18 +50,26 @@ class RecordOnlyRenderer final : public platform::Renderer {
                   const platform::DrawState& state) override {
     record_.DrawGlyphs(font, text, x, y, sx, sy, state);
   }
+  bool RepeatGroup(size_t slot, uint64_t key) override {
+    return record_.RepeatGroup(slot, keepGroups_ ? key : 0);
+  }
+  void EndGroup() override { record_.EndGroup(); }
   void Finish() override {}
   void Present() override {}
   std::string Name() const override { return "record only"; }
 
  private:
+  bool keepGroups_;
   NoDisplay target_;
   platform::FrameRecord record_{target_, kWidth, kHeight, true};
 };
 
 class RecordOnlySystem final : public platform::WindowSystem {
  public:
-  bool Open(const std::string& /*title*/, int /*w*/, int /*h*/, std::string& /*error*/) override { return true; }
+  explicit RecordOnlySystem(bool keepGroups) : renderer_(keepGroups) {}
+  bool Open(const std::string& /*title*/, int /*w*/, int /*h*/, std::string& /*error*/) override {
+    return true;
+  }
   void SetTitle(const std::string& /*title*/) override {}
   void Close() override {}
   platform::Renderer& GetRenderer() override { return renderer_; }
@@ -76,9 +86,9 @@ class RecordOnlySystem final : public platform::WindowSystem {
 // Opens the record-only window with the default drawing state and the game's display settings.
 class RecordingScope {
  public:
-  RecordingScope() : glass_(pzSettings::Glass), fade_(pzSettings::FadeTime) {
+  explicit RecordingScope(bool keepGroups = true) : glass_(pzSettings::Glass), fade_(pzSettings::FadeTime) {
     platform::ResetForTesting();
-    platform::UseWindowSystem(std::make_unique<RecordOnlySystem>());
+    platform::UseWindowSystem(std::make_unique<RecordOnlySystem>(keepGroups));
     Graphics(kWidth, kHeight);
     pzSettings::Glass = 1;
     pzSettings::FadeTime = 20.0f;
@@ -144,9 +154,10 @@ void BM_RecordGlassRenderBlock(benchmark::State& state) {
 BENCHMARK(BM_RecordGlassRenderBlock);
 
 // A whole frame of a 100 x 100 game's board, glass on: a third of the cells filled; with `fading`, every
-// cell fading instead (two cells and a flash each).
-void RecordBoard(benchmark::State& state, bool fading) {
-  const RecordingScope scope;
+// cell fading instead (two cells and a flash each). With `kept`, columns that did not change are kept from
+// the frame before, as on the display; without, every cell is drawn anew.
+void RecordBoard(benchmark::State& state, bool fading, bool kept) {
+  const RecordingScope scope(kept);
   pzGrid board;
   board.Init(100, 100);
   for (int32_t x = 0; x < 100; ++x) {
@@ -160,9 +171,11 @@ void RecordBoard(benchmark::State& state, bool fading) {
     board.Render(10, 135, 305, 305, nullptr, 0, 0);
   }
 }
-void BM_RecordBoard100(benchmark::State& state) { RecordBoard(state, false); }
-void BM_RecordBoard100EveryCellFading(benchmark::State& state) { RecordBoard(state, true); }
+void BM_RecordBoard100(benchmark::State& state) { RecordBoard(state, false, false); }
+void BM_RecordBoard100Kept(benchmark::State& state) { RecordBoard(state, false, true); }
+void BM_RecordBoard100EveryCellFading(benchmark::State& state) { RecordBoard(state, true, true); }
 BENCHMARK(BM_RecordBoard100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordBoard100Kept)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordBoard100EveryCellFading)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

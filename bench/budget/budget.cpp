@@ -506,9 +506,10 @@ int Main(const Options& o) {
                   Format("%.1f, %.1f, %.1f ns", cost("BM_RecordDrawRect"), cost("BM_RecordDrawOval"),
                          cost("BM_RecordGlassRenderBlock")),
                   "", "", "report"});
-  rows.push_back({"recording a 100 x 100 board, glass on, no display: a third filled, every cell fading (CPU)",
-                  Format("%.0f, %.0f us", cost("BM_RecordBoard100") / 1e3,
-                         cost("BM_RecordBoard100EveryCellFading") / 1e3),
+  rows.push_back({"recording a 100 x 100 board, glass on, no display: a third filled (drawn, kept from the "
+                  "frame before), every cell fading (CPU)",
+                  Format("%.0f, %.0f, %.0f us", cost("BM_RecordBoard100") / 1e3,
+                         cost("BM_RecordBoard100Kept") / 1e3, cost("BM_RecordBoard100EveryCellFading") / 1e3),
                   Format("%.2f ms (the game's frame, every cell fading)", meanMs), 
                   Format("%.2f x (every cell fading)", cost("BM_RecordBoard100EveryCellFading") / 1e6 / meanMs),
                   "report"});

@@ -40,6 +40,11 @@ class Renderer {
   // Draws text with its top-left at (x, y), glyphs scaled by (sx, sy).
   virtual void DrawGlyphs(const TImageFont& font, const std::string& text, float x, float y, float sx,
                           float sy, const DrawState& state) = 0;
+  // Groups (see RepeatGroup): draws again the primitives that group `slot` of the frame drew in an earlier
+  // frame under this key and returns true, or starts recording them and returns false. A renderer that
+  // keeps nothing between frames never repeats.
+  virtual bool RepeatGroup(size_t /*slot*/, uint64_t /*key*/) { return false; }
+  virtual void EndGroup() {}
   // Hands all queued work to the device and waits until it is done, so that pacing sleeps after it.
   virtual void Finish() = 0;
   // Shows the frame.

@@ -1,5 +1,6 @@
 // The platform API's drawing state, primitives and text: state kept as set, clamped only when drawn.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/backend.h"
@@ -105,13 +106,75 @@ int GetBlend() { return Platform().blend; }
 void DrawRect(float x, float y, float w, float h) {
   auto& s = Platform();
   if (s.renderer == nullptr) return;
-  s.renderer->FillRect(x + s.originX, y + s.originY, w * s.scaleX, h * s.scaleY, platform::CurrentDrawState(s));
+  s.renderer->FillRect(x + s.originX, y + s.originY, w * s.scaleX, h * s.scaleY,
+                       platform::CurrentDrawState(s));
 }
 
 void DrawOval(float x, float y, float w, float h) {
   auto& s = Platform();
   if (s.renderer == nullptr) return;
-  s.renderer->FillOval(x + s.originX, y + s.originY, w * s.scaleX, h * s.scaleY, platform::CurrentDrawState(s));
+  s.renderer->FillOval(x + s.originX, y + s.originY, w * s.scaleX, h * s.scaleY,
+                       platform::CurrentDrawState(s));
+}
+
+// --- groups kept from frame to frame ---------------------------------------------------------------------
+
+namespace platform {
+namespace {
+
+// Two 32-bit values in one word.
+uint64_t Pair(uint32_t a, uint32_t b) { return uint64_t{a} | (uint64_t{b} << 32); }
+uint64_t Pair(int a, int b) { return Pair(static_cast<uint32_t>(a), static_cast<uint32_t>(b)); }
+uint64_t Pair(float a, float b) { return Pair(std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b)); }
+
+// The key of a group as it starts: the caller's key and the drawing state that its calls start from.
+uint64_t GroupKey(const PlatformState& s, uint64_t key) {
+  uint64_t k = MixKey(key, Pair(s.colorR, s.colorG));
+  k = MixKey(k, Pair(s.colorB, s.blend));
+  k = MixKey(k, Pair(s.alpha, s.scaleX));
+  k = MixKey(k, Pair(s.scaleY, s.originX));
+  k = MixKey(k, Pair(s.originY, 0.0f));
+  k = MixKey(k, Pair(s.viewport.x, s.viewport.y));
+  k = MixKey(k, Pair(s.viewport.w, s.viewport.h));
+  return k == 0 ? 1 : k;
+}
+
+}  // namespace
+}  // namespace platform
+
+bool RepeatGroup(uint64_t key) {
+  auto& s = Platform();
+  if (s.renderer == nullptr) return false;
+  if (s.groupDepth++ > 0) return false;  // no nesting: the outer group holds these calls
+  const size_t slot = s.nextGroup++;
+  if (s.groupEnds.size() <= slot) s.groupEnds.resize(slot + 1);
+  if (!s.renderer->RepeatGroup(slot, key == 0 ? 0 : platform::GroupKey(s, key))) {
+    s.openGroup = slot;
+    return false;
+  }
+  s.groupDepth = 0;
+  const platform::PlatformState::GroupEnd& end = s.groupEnds[slot];
+  s.colorR = end.colorR;
+  s.colorG = end.colorG;
+  s.colorB = end.colorB;
+  s.alpha = end.alpha;
+  s.scaleX = end.scaleX;
+  s.scaleY = end.scaleY;
+  s.originX = end.originX;
+  s.originY = end.originY;
+  s.viewport = end.viewport;
+  s.blend = end.blend;
+  s.drawStateStale = true;
+  return true;
+}
+
+void EndGroup() {
+  auto& s = Platform();
+  if (s.groupDepth == 0 || --s.groupDepth > 0) return;
+  if (s.renderer == nullptr) return;
+  s.groupEnds[s.openGroup] = {s.colorR, s.colorG,  s.colorB,  s.alpha,    s.scaleX,
+                              s.scaleY, s.originX, s.originY, s.viewport, s.blend};
+  s.renderer->EndGroup();
 }
 
 // --- fonts and text ---------------------------------------------------------------------------------------
@@ -132,7 +195,8 @@ void DrawText(const std::string& t, float x, float y) {
   const auto& font = platform::CurrentFont();
   if (!font) return;
   auto& s = Platform();
-  renderer->DrawGlyphs(*font, t, x + s.originX, y + s.originY, s.scaleX, s.scaleY, platform::CurrentDrawState(s));
+  renderer->DrawGlyphs(*font, t, x + s.originX, y + s.originY, s.scaleX, s.scaleY,
+                       platform::CurrentDrawState(s));
 }
 
 int TextWidth(const std::string& t) {

@@ -46,6 +46,18 @@ struct PlatformState {
   // board draws thousands of primitives between changes.
   DrawState drawState;
   bool drawStateStale = true;
+  // Groups of drawing (see RepeatGroup): the next group's number in this frame, the one open, how deep
+  // RepeatGroup calls are nested, and the drawing state each group left, by number.
+  struct GroupEnd {
+    int colorR, colorG, colorB;
+    float alpha, scaleX, scaleY, originX, originY;
+    ClipRect viewport;
+    int blend;
+  };
+  size_t nextGroup = 0;
+  size_t openGroup = 0;
+  int groupDepth = 0;
+  std::vector<GroupEnd> groupEnds;
   // The open window's renderer; null while none is open.
   Renderer* renderer = nullptr;
   ImageFont font;

@@ -42,6 +42,8 @@ int Graphics(int width, int height, int /*depth*/, int /*hertz*/, int /*flags*/)
   platform::HandleHangup();
   s.open = true;
   s.renderer = &s.system->GetRenderer();
+  s.nextGroup = 0;
+  s.groupDepth = 0;
   s.width = width;
   s.height = height;
   s.viewport = {0, 0, width, height};
@@ -68,6 +70,9 @@ void SetClsColor(int r, int g, int b) {
 }
 
 void Cls() {
+  // A frame starts: its groups are counted from here.
+  Platform().nextGroup = 0;
+  Platform().groupDepth = 0;
   if (auto* renderer = platform::ActiveRenderer())
     renderer->Clear(Platform().clsR, Platform().clsG, Platform().clsB);
 }
@@ -76,6 +81,8 @@ void Flip(int sync) {
   auto& s = Platform();
   auto* renderer = platform::ActiveRenderer();
   if (renderer == nullptr) return;
+  s.nextGroup = 0;
+  s.groupDepth = 0;
   renderer->Finish();
   if (sync == -1) {
     s.pacing.ShowPaced(s.system->GetClock(), *renderer);

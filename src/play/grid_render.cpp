@@ -1,6 +1,8 @@
 // pzGrid drawing: the board with its hovering piece, the fade and flash of cleared cells, the glass look.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.h"
 #include "play/grid.h"
@@ -8,6 +10,11 @@
 #include "textcolour/integers.h"
 
 namespace {
+
+// Two 32-bit values in one word of a key.
+uint64_t PackPair(int32_t a, int32_t b) {
+  return uint64_t{static_cast<uint32_t>(a)} | (uint64_t{static_cast<uint32_t>(b)} << 32);
+}
 
 // Brightness of the additive flash over a fading cell with value v (-F..-1) and fade length F:
 // 0 at v = -F, 100 at v = -F/2, falling again towards v = 0.
@@ -51,20 +58,40 @@ int32_t pzGrid::Render(int32_t x, int32_t y, int32_t w, int32_t h, const pzGrid*
   const float pitchW = static_cast<float>(cw);
   const float pitchH = static_cast<float>(ch);
 
+  // What every column's drawing depends on, besides its cells and the drawing state it starts with.
+  uint64_t lookKey =
+      MixKey(MixKey(PackPair(y, rows), PackPair(cw, ch)), PackPair(glass, std::bit_cast<int32_t>(fade)));
+  for (const TColour* colour :
+       {_colEmpty.get(), _colFilled.get(), _colSelected.get(), _colImpossible.get()}) {
+    lookKey = MixKey(lookKey, PackPair(colour->r | (colour->g << 8) | (colour->b << 16),
+                                       std::bit_cast<int32_t>(colour->a)));
+  }
+
   for (int32_t i = 0; i < columns; ++i) {
     const float cellX = static_cast<float>(int64_t{x} + int64_t{i} * cw);
     const int64_t pieceX = int64_t{i} - px;
+    const auto covered = [&](int32_t j) {
+      const int64_t pieceY = int64_t{j} - py;
+      return pieceX >= 0 && pieceY >= 0 && pieceX < pieceW && pieceY < pieceH &&
+             piece->GetGrid(static_cast<int32_t>(pieceX), static_cast<int32_t>(pieceY)) == 1;
+    };
+    // A column draws the same as in the last frame when its cells and the piece over them are the same: it
+    // is kept as a group and drawn again without a call a cell. Not while a cell of it fades: drawing that
+    // cell is what moves its fade on.
+    const std::vector<int32_t>& column = _Grid[static_cast<size_t>(i)];
+    uint64_t key = MixKey(lookKey, std::bit_cast<uint32_t>(cellX));
+    for (int32_t j = 0; j < rows && key != 0; ++j) {
+      const int32_t cell = column[static_cast<size_t>(j)];
+      key = cell < 0 ? 0 : MixKey(key, PackPair(cell, covered(j)));
+    }
+    if (RepeatGroup(key)) continue;
     for (int32_t j = 0; j < rows; ++j) {
       const float cellY = static_cast<float>(int64_t{y} + int64_t{j} * ch);
-      const int64_t pieceY = int64_t{j} - py;
       int32_t& cell = _Grid[static_cast<size_t>(i)][static_cast<size_t>(j)];
 
       SetAlpha(1.0f);
       (cell > 0 ? _colFilled : _colEmpty)->Set();
-      if (pieceX >= 0 && pieceY >= 0 && pieceX < pieceW && pieceY < pieceH &&
-          piece->GetGrid(static_cast<int32_t>(pieceX), static_cast<int32_t>(pieceY)) == 1) {
-        (cell == 1 ? _colImpossible : _colSelected)->Set();
-      }
+      if (covered(j)) (cell == 1 ? _colImpossible : _colSelected)->Set();
       RenderBlock(cellX, cellY, pitchW, pitchH);
 
       if (cell >= 0) continue;
@@ -85,6 +112,7 @@ int32_t pzGrid::Render(int32_t x, int32_t y, int32_t w, int32_t h, const pzGrid*
       }
       ++cell;
     }
+    EndGroup();
   }
 
   if (glass) SetViewport(clipX, clipY, clipW, clipH);

@@ -2,6 +2,7 @@
 #include "platform/frame/frame_record.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "platform/font.h"
@@ -43,6 +44,8 @@ void FrameRecord::Clear(uint8_t r, uint8_t g, uint8_t b) {
   // Whatever was recorded before is covered by the clear.
   prims_.clear();
   frameTextures_.clear();
+  groupFirst_ = 0;
+  groupKey_ = 0;  // an open group lost its start
   cleared_ = true;
   clearColour_ = {r, g, b};
   if (trackDamage_) damage_.Clear(r, g, b);
@@ -93,6 +96,30 @@ void FrameRecord::FillOval(float x, float y, float w, float h, const DrawState& 
   Record(p);
 }
 
+bool FrameRecord::RepeatGroup(size_t slot, uint64_t key) {
+  if (groups_.size() <= slot) groups_.resize(slot + 1);
+  Group& group = groups_[slot];
+  if (reuse_ && key != 0 && group.key == key) {
+    for (const Primitive& p : group.prims) Mark(p);
+    prims_.insert(prims_.end(), group.prims.begin(), group.prims.end());
+    return true;
+  }
+  group.key = 0;
+  groupOpen_ = true;
+  groupSlot_ = slot;
+  groupFirst_ = prims_.size();
+  groupKey_ = key;
+  return false;
+}
+
+void FrameRecord::EndGroup() {
+  if (!groupOpen_) return;
+  groupOpen_ = false;
+  Group& group = groups_[groupSlot_];
+  group.prims.assign(prims_.begin() + static_cast<std::ptrdiff_t>(groupFirst_), prims_.end());
+  group.key = groupKey_;
+}
+
 uint16_t FrameRecord::FrameTextureIndex(const TImageFont& font, void* texture) {
   for (size_t i = 0; i < frameTextures_.size(); ++i) {
     if (frameTextures_[i].texture == texture && frameTextures_[i].fontId == font.Id()) {
@@ -105,6 +132,7 @@ uint16_t FrameRecord::FrameTextureIndex(const TImageFont& font, void* texture) {
 
 void FrameRecord::DrawGlyphs(const TImageFont& font, const std::string& text, float x, float y, float sx,
                              float sy, const DrawState& state) {
+  groupKey_ = 0;  // glyphs name this frame's textures: a group with text is never repeated
   if (text.empty() || !Finite(x, y, sx, sy)) return;
   const PixelBox clip = ClipBox(state.clip);
   if (clip.Empty()) return;

@@ -41,8 +41,16 @@ class FrameRecord {
   void DrawGlyphs(const TImageFont& font, const std::string& text, float x, float y, float sx, float sy,
                   const DrawState& state);
 
+  // Groups: drawing that the caller can skip when it would record the same primitives as in the last frame.
+  // The n-th group of a frame (`slot` n) is kept with its key; when the last frame's group of that slot was
+  // recorded under the same key (never 0), RepeatGroup records its primitives again and returns true, and the
+  // caller draws nothing. Otherwise the group is recorded as drawn, up to EndGroup. The key must stand for
+  // every input of the group's primitives. A group with text, or cut by a clear, is never repeated.
+  bool RepeatGroup(size_t slot, uint64_t key);
+  void EndGroup();
+
   // Off: every frame is replayed whole and every primitive in place, as if the target kept nothing from the
-  // frame before and no cell had been drawn before.
+  // frame before and no cell had been drawn before; no group is repeated.
   void SetReuse(bool on) { reuse_ = on; }
   bool Reuse() const { return reuse_; }
 
@@ -73,8 +81,12 @@ class FrameRecord {
   }
   // Appends a primitive whose `shape` is set, and marks the tiles it touches.
   void Record(const Primitive& prim) {
-    if (trackDamage_) damage_.Mark(prim.Bounds(), Combine(prim.shape, Pack16(prim.cx0, prim.cy0, prim.cx1, prim.cy1)));
+    Mark(prim);
     prims_.push_back(prim);
+  }
+  void Mark(const Primitive& prim) {
+    if (trackDamage_)
+      damage_.Mark(prim.Bounds(), Combine(prim.shape, Pack16(prim.cx0, prim.cy0, prim.cx1, prim.cy1)));
   }
   uint16_t FrameTextureIndex(const TImageFont& font, void* texture);
 
@@ -101,6 +113,17 @@ class FrameRecord {
   bool cleared_ = false;  // the recording began with a clear
   std::array<uint8_t, 3> clearColour_{};
   Damage damage_;
+
+  // Groups of the frames recorded so far, by slot; key 0: nothing to repeat.
+  struct Group {
+    uint64_t key = 0;
+    std::vector<Primitive> prims;
+  };
+  std::vector<Group> groups_;
+  bool groupOpen_ = false;
+  size_t groupSlot_ = 0;
+  size_t groupFirst_ = 0;  // the group's first primitive in prims_
+  uint64_t groupKey_ = 0;  // 0 once the group can no longer be repeated
 
   // Replaying.
   std::vector<PixelBox> replayed_;

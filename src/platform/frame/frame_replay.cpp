@@ -30,6 +30,8 @@ bool FrameRecord::Replay(bool targetShowsLast) {
   const bool fromClear = cleared_;
   prims_.clear();
   frameTextures_.clear();
+  groupFirst_ = 0;
+  groupKey_ = 0;  // a group still open lost what it had recorded
   cleared_ = false;
   return fromClear;
 }

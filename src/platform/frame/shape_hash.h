@@ -4,13 +4,12 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace platform {
 
 // Mixes v into h: one multiply per word, order-dependent.
-inline uint64_t Combine(uint64_t h, uint64_t v) {
-  h = (h ^ v) * 0x9e3779b97f4a7c15ULL;
-  return h ^ (h >> 32);
-}
+inline uint64_t Combine(uint64_t h, uint64_t v) { return MixKey(h, v); }
 
 // Four 16-bit coordinates in one word.
 inline uint64_t Pack16(int a, int b, int c, int d) {

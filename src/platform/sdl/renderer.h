@@ -41,6 +41,8 @@ class SdlRenderer final : public Renderer, private ReplayTarget {
                   const DrawState& state) override {
     record_.DrawGlyphs(font, text, x, y, sx, sy, state);
   }
+  bool RepeatGroup(size_t slot, uint64_t key) override { return record_.RepeatGroup(slot, key); }
+  void EndGroup() override { record_.EndGroup(); }
   void Finish() override;
   void Present() override;
   std::string Name() const override { return name_; }
