@@ -6,8 +6,6 @@
 namespace platform {
 namespace {
 
-// Batch numbers are bytes in the overlap map; a set this full is drawn and started again.
-constexpr size_t kMostBatches = 250;
 // An earlier batch is looked for among this many of the newest.
 constexpr size_t kBatchLookBack = 8;
 
@@ -62,8 +60,6 @@ Batch& Batcher::Join(uint8_t blend, void* texture, const PixelBox& box) {
   }
   return batches_[chosen];
 }
-
-bool Batcher::NearlyFull() const { return used_ + 1 >= kMostBatches; }
 
 void Batcher::Submit() {
   for (size_t i = 0; i < used_; ++i) {

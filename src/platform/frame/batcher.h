@@ -25,9 +25,12 @@ class Batcher {
   void Submit();
   // Whether the next primitive could make the batcher draw itself to free batch numbers (atlas cells must be
   // drawn before that happens).
-  bool NearlyFull() const;
+  bool NearlyFull() const { return used_ + 1 >= kMostBatches; }
 
  private:
+  // Batch numbers are bytes in the overlap map; a set this full is drawn and started again.
+  static constexpr size_t kMostBatches = 250;
+
   PixelBox area_;
   int width_ = 0;
   int height_ = 0;

@@ -100,7 +100,10 @@ bool FrameRecord::RepeatGroup(size_t slot, uint64_t key) {
   if (groups_.size() <= slot) groups_.resize(slot + 1);
   Group& group = groups_[slot];
   if (reuse_ && key != 0 && group.key == key) {
-    for (const Primitive& p : group.prims) Mark(p);
+    if (trackDamage_) {
+      for (size_t k = 0; k < group.prims.size(); ++k)
+        damage_.Mark(group.prims[k].Bounds(), group.damageHashes[k]);
+    }
     prims_.insert(prims_.end(), group.prims.begin(), group.prims.end());
     return true;
   }
@@ -117,6 +120,8 @@ void FrameRecord::EndGroup() {
   groupOpen_ = false;
   Group& group = groups_[groupSlot_];
   group.prims.assign(prims_.begin() + static_cast<std::ptrdiff_t>(groupFirst_), prims_.end());
+  group.damageHashes.resize(group.prims.size());
+  for (size_t k = 0; k < group.prims.size(); ++k) group.damageHashes[k] = DamageHash(group.prims[k]);
   group.key = groupKey_;
 }
 

@@ -85,8 +85,11 @@ class FrameRecord {
     prims_.push_back(prim);
   }
   void Mark(const Primitive& prim) {
-    if (trackDamage_)
-      damage_.Mark(prim.Bounds(), Combine(prim.shape, Pack16(prim.cx0, prim.cy0, prim.cx1, prim.cy1)));
+    if (trackDamage_) damage_.Mark(prim.Bounds(), DamageHash(prim));
+  }
+  // What a primitive adds to the hash of each tile it touches.
+  static uint64_t DamageHash(const Primitive& prim) {
+    return Combine(prim.shape, Pack16(prim.cx0, prim.cy0, prim.cx1, prim.cy1));
   }
   uint16_t FrameTextureIndex(const TImageFont& font, void* texture);
 
@@ -118,6 +121,7 @@ class FrameRecord {
   struct Group {
     uint64_t key = 0;
     std::vector<Primitive> prims;
+    std::vector<uint64_t> damageHashes;  // each primitive's
   };
   std::vector<Group> groups_;
   bool groupOpen_ = false;

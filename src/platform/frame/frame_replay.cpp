@@ -70,13 +70,13 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
     screen_.Begin(&target_, area);
   };
   for (size_t i = from; i < count;) {
-    if (screen_.NearlyFull()) drawSoFar();  // frees batch numbers
     const Primitive& p = prims_[i];
     const PixelBox bounds = p.Bounds();
     if (bounds.x1 <= area.x0 || bounds.x0 >= area.x1 || bounds.y1 <= area.y0 || bounds.y0 >= area.y1) {
       ++i;
       continue;
     }
+    if (screen_.NearlyFull()) drawSoFar();  // frees batch numbers
     if (cells) {
       const size_t end = CellEnd(prims_, i);
       PixelBox slot;
