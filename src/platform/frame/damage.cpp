@@ -19,13 +19,23 @@ void Damage::Reset(int width, int height) {
   tilesY_ = (height + (1 << kTileShift) - 1) >> kTileShift;
   tiles_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), 0);
   shown_ = tiles_;
+  stepOf_.assign(tiles_.size(), 0);
+}
+
+void Damage::BeginSteps(std::vector<TileStep>& steps) {
+  steps.clear();
+  steps_ = &steps;
+}
+
+void Damage::EndSteps() {
+  for (const TileStep& s : *steps_) stepOf_[s.tile] = 0;
+  steps_ = nullptr;
 }
 
 void Damage::Clear(uint8_t r, uint8_t g, uint8_t b) {
   const uint64_t seed = Combine(0x5eedULL, uint64_t{r} | (uint64_t{g} << 8) | (uint64_t{b} << 16));
   std::fill(tiles_.begin(), tiles_.end(), seed);
 }
-
 
 const std::vector<PixelBox>& Damage::FindDirty() {
   dirty_.clear();

@@ -43,6 +43,8 @@ FrameRecord::FrameRecord(ReplayTarget& target, int width, int height, bool track
 void FrameRecord::Clear(uint8_t r, uint8_t g, uint8_t b) {
   // Whatever was recorded before is covered by the clear.
   prims_.clear();
+  repeated_.clear();
+  repeatedPrims_ = 0;
   frameTextures_.clear();
   groupFirst_ = 0;
   groupKey_ = 0;  // an open group lost its start
@@ -100,11 +102,9 @@ bool FrameRecord::RepeatGroup(size_t slot, uint64_t key) {
   if (groups_.size() <= slot) groups_.resize(slot + 1);
   Group& group = groups_[slot];
   if (reuse_ && key != 0 && group.key == key) {
-    if (trackDamage_) {
-      for (size_t k = 0; k < group.prims.size(); ++k)
-        damage_.Mark(group.prims[k].Bounds(), group.damageHashes[k]);
-    }
-    prims_.insert(prims_.end(), group.prims.begin(), group.prims.end());
+    if (trackDamage_) damage_.Apply(group.damage);
+    repeated_.push_back({prims_.size(), slot});
+    repeatedPrims_ += group.prims.size();
     return true;
   }
   group.key = 0;
@@ -118,10 +118,16 @@ bool FrameRecord::RepeatGroup(size_t slot, uint64_t key) {
 void FrameRecord::EndGroup() {
   if (!groupOpen_) return;
   groupOpen_ = false;
+  if (groupKey_ == 0) return;  // never repeated: nothing to keep
   Group& group = groups_[groupSlot_];
   group.prims.assign(prims_.begin() + static_cast<std::ptrdiff_t>(groupFirst_), prims_.end());
-  group.damageHashes.resize(group.prims.size());
-  for (size_t k = 0; k < group.prims.size(); ++k) group.damageHashes[k] = DamageHash(group.prims[k]);
+  group.bounds = {};
+  for (const Primitive& p : group.prims) group.bounds = Union(group.bounds, p.Bounds());
+  if (trackDamage_) {
+    damage_.BeginSteps(group.damage);
+    for (const Primitive& p : group.prims) damage_.MarkStep(p.Bounds(), DamageHash(p));
+    damage_.EndSteps();
+  }
   group.key = groupKey_;
 }
 

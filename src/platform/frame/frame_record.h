@@ -46,6 +46,8 @@ class FrameRecord {
   // recorded under the same key (never 0), RepeatGroup records its primitives again and returns true, and the
   // caller draws nothing. Otherwise the group is recorded as drawn, up to EndGroup. The key must stand for
   // every input of the group's primitives. A group with text, or cut by a clear, is never repeated.
+  // A repeated group is not copied into the frame: the frame refers to it, its damage is marked a tile at a
+  // time, and a replay of an area it does not touch passes over it whole.
   bool RepeatGroup(size_t slot, uint64_t key);
   void EndGroup();
 
@@ -93,6 +95,9 @@ class FrameRecord {
   }
   uint16_t FrameTextureIndex(const TImageFont& font, void* texture);
 
+  // The frame's primitives in order, repeated groups among them; where there are groups, only those that
+  // may touch `area`.
+  const std::vector<Primitive>& PrimitivesFor(const PixelBox& area);
   // Draws every recorded primitive that touches `area` (with a scissor on it when it is not the window),
   // after filling the area with the clear colour when `fill`; `cells` allows atlas cells.
   void ReplayArea(const PixelBox& area, bool fill, bool cells);
@@ -100,7 +105,7 @@ class FrameRecord {
   void BatchPrimitive(Batcher& batcher, const Primitive& p, int dx, int dy, const PixelBox& area);
   // The cell texture, made on first use; false when the target cannot draw into textures.
   bool CellTexture();
-  void DrawPendingCells();
+  void DrawPendingCells(const std::vector<Primitive>& prims);
 
   ReplayTarget& target_;
   int width_ = 0;
@@ -112,6 +117,13 @@ class FrameRecord {
   ClipRect lastClip_{0, 0, -1, -1};
   PixelBox lastClipBox_;
   std::vector<Primitive> prims_;
+  // Groups repeated in this frame: each comes before the primitive of prims_ at `before`.
+  struct Repeated {
+    size_t before = 0;
+    size_t slot = 0;
+  };
+  std::vector<Repeated> repeated_;
+  size_t repeatedPrims_ = 0;  // how many primitives they hold
   std::vector<FrameTexture> frameTextures_;
   bool cleared_ = false;  // the recording began with a clear
   std::array<uint8_t, 3> clearColour_{};
@@ -121,7 +133,8 @@ class FrameRecord {
   struct Group {
     uint64_t key = 0;
     std::vector<Primitive> prims;
-    std::vector<uint64_t> damageHashes;  // each primitive's
+    PixelBox bounds;                       // around every primitive's
+    std::vector<Damage::TileStep> damage;  // what the primitives do to the tiles
   };
   std::vector<Group> groups_;
   bool groupOpen_ = false;
@@ -130,6 +143,7 @@ class FrameRecord {
   uint64_t groupKey_ = 0;  // 0 once the group can no longer be repeated
 
   // Replaying.
+  std::vector<Primitive> areaPrims_;  // the primitives of the area being replayed, with repeated groups
   std::vector<PixelBox> replayed_;
   Batcher screen_;
   Batcher cellBatches_;

@@ -1,6 +1,9 @@
 // Replaying a frame record: which areas are drawn, what covers them, atlas cells, and batching primitives.
 #include "platform/frame/frame_record.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -11,11 +14,11 @@ constexpr int kCellsFromArea = 128 * 128;
 }  // namespace
 
 bool FrameRecord::Replay(bool targetShowsLast) {
-  if (prims_.empty() && !cleared_) return false;
+  if (prims_.empty() && repeated_.empty() && !cleared_) return false;
   replayed_.clear();
   if (cells_.Full()) cells_.Empty();
   const PixelBox window{0, 0, width_, height_};
-  const bool cells = reuse_ && prims_.size() >= kCellsFromPrims && CellTexture();
+  const bool cells = reuse_ && prims_.size() + repeatedPrims_ >= kCellsFromPrims && CellTexture();
   if (!cleared_) {
     // More drawing on top of what is there.
     ReplayArea(window, false, cells);
@@ -29,6 +32,8 @@ bool FrameRecord::Replay(bool targetShowsLast) {
   if (trackDamage_) damage_.Shown();
   const bool fromClear = cleared_;
   prims_.clear();
+  repeated_.clear();
+  repeatedPrims_ = 0;
   frameTextures_.clear();
   groupFirst_ = 0;
   groupKey_ = 0;  // a group still open lost what it had recorded
@@ -36,15 +41,33 @@ bool FrameRecord::Replay(bool targetShowsLast) {
   return fromClear;
 }
 
+const std::vector<Primitive>& FrameRecord::PrimitivesFor(const PixelBox& area) {
+  if (repeated_.empty()) return prims_;
+  areaPrims_.clear();
+  size_t own = 0;
+  for (const Repeated& r : repeated_) {
+    areaPrims_.insert(areaPrims_.end(), prims_.begin() + static_cast<std::ptrdiff_t>(own),
+                      prims_.begin() + static_cast<std::ptrdiff_t>(r.before));
+    own = r.before;
+    const Group& group = groups_[r.slot];
+    if (!Intersect(group.bounds, area).Empty()) {
+      areaPrims_.insert(areaPrims_.end(), group.prims.begin(), group.prims.end());
+    }
+  }
+  areaPrims_.insert(areaPrims_.end(), prims_.begin() + static_cast<std::ptrdiff_t>(own), prims_.end());
+  return areaPrims_;
+}
+
 void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
   replayed_.push_back(area);
+  const std::vector<Primitive>& prims = PrimitivesFor(area);
   const bool whole = area == PixelBox{0, 0, width_, height_};
   if (!whole) target_.Scissor(&area);
   screen_.Begin(&target_, area);
   // An opaque rectangle over the whole area hides the clear and everything drawn before it.
   size_t from = 0;
-  for (size_t i = prims_.size(); i-- > 0;) {
-    const Primitive& p = prims_[i];
+  for (size_t i = prims.size(); i-- > 0;) {
+    const Primitive& p = prims[i];
     if (Opaque(p) && p.x0 <= area.x0 && p.y0 <= area.y0 && p.x1 >= area.x1 && p.y1 >= area.y1) {
       from = i;
       fill = false;
@@ -59,18 +82,18 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
     AddQuad(screen_.Join(kBlendNone, nullptr, area), area, 0, 0, 0, 0, rgba);
   }
   cells_.PendingCells().clear();
-  const size_t count = prims_.size();
+  const size_t count = prims.size();
   // Draws what there is so far, atlas cells first, and starts the batches again.
   const auto drawSoFar = [&] {
     if (!cells_.PendingCells().empty()) {
-      DrawPendingCells();
+      DrawPendingCells(prims);
       if (!whole) target_.Scissor(&area);
     }
     screen_.Submit();
     screen_.Begin(&target_, area);
   };
   for (size_t i = from; i < count;) {
-    const Primitive& p = prims_[i];
+    const Primitive& p = prims[i];
     const PixelBox bounds = p.Bounds();
     if (bounds.x1 <= area.x0 || bounds.x0 >= area.x1 || bounds.y1 <= area.y0 || bounds.y0 >= area.y1) {
       ++i;
@@ -78,11 +101,11 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
     }
     if (screen_.NearlyFull()) drawSoFar();  // frees batch numbers
     if (cells) {
-      const size_t end = CellEnd(prims_, i);
+      const size_t end = CellEnd(prims, i);
       PixelBox slot;
       bool placed = false;
       if (end > i) {
-        const uint64_t key = CellKey(prims_, i, end);
+        const uint64_t key = CellKey(prims, i, end);
         placed = cells_.Place(key, p.cx1 - p.cx0, p.cy1 - p.cy0, i, end, slot);
         if (!placed && cells_.Full()) {
           // A full atlas is emptied once what uses it has been drawn, never left to the cells after.
@@ -104,7 +127,7 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
     ++i;
   }
   if (!cells_.PendingCells().empty()) {
-    DrawPendingCells();
+    DrawPendingCells(prims);
     if (!whole) target_.Scissor(&area);
   }
   screen_.Submit();
@@ -158,14 +181,14 @@ bool FrameRecord::CellTexture() {
   return cellTexture_ != nullptr;
 }
 
-void FrameRecord::DrawPendingCells() {
+void FrameRecord::DrawPendingCells(const std::vector<Primitive>& prims) {
   target_.DrawInto(cellTexture_);
   cellBatches_.Begin(&target_, PixelBox{0, 0, CellAtlas::kSide, CellAtlas::kSide});
   for (const CellAtlas::Pending& cell : cells_.PendingCells()) {
-    const Primitive& head = prims_[cell.first];
+    const Primitive& head = prims[cell.first];
     const int dx = cell.slot.x0 - head.cx0;
     const int dy = cell.slot.y0 - head.cy0;
-    for (size_t k = cell.first; k < cell.end; ++k) BatchPrimitive(cellBatches_, prims_[k], dx, dy, cell.slot);
+    for (size_t k = cell.first; k < cell.end; ++k) BatchPrimitive(cellBatches_, prims[k], dx, dy, cell.slot);
   }
   cellBatches_.Submit();
   target_.DrawInto(nullptr);

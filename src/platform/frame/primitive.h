@@ -45,8 +45,8 @@ inline uint8_t ToBlend(int blend) {
   return blend == LIGHTBLEND ? kBlendAdd : kBlendAlpha;
 }
 
-// A value of 0..255 rounded to the nearest whole number, halves away from zero: what std::lround gives, without
-// the call (the fraction of a float below 256 is exact).
+// A value of 0..255 rounded to the nearest whole number, halves away from zero: what std::lround gives,
+// without the call (the fraction of a float below 256 is exact).
 inline uint32_t RoundByte(float v) {
   const auto whole = static_cast<uint32_t>(v);
   return whole + (v - static_cast<float>(whole) >= 0.5f ? 1u : 0u);

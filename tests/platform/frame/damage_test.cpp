@@ -42,16 +42,25 @@ struct Changes {
   uint8_t background = 255;
 };
 
-void Board(FrameRecord& frame, const Changes& c = {}) {
+// With `grouped`, each cell is a group keyed by how it looks; returns how many were repeated.
+int Board(FrameRecord& frame, const Changes& c = {}, bool grouped = false) {
   frame.Clear(c.background, c.background, c.background);
+  int repeated = 0;
   for (int i = 0; i < 8; ++i) {
+    const uint64_t key = 1 + (i == c.redCell) + 2 * (i == c.fadedDot) + 4 * (i == c.missingDot) + 8 * i;
+    if (grouped && frame.RepeatGroup(static_cast<size_t>(i), key)) {
+      ++repeated;
+      continue;
+    }
     const ClipRect cell{16 + 16 * (i % 4), 16 + 16 * (i / 4), 16, 16};
     const auto x = static_cast<float>(cell.x);
     const auto y = static_cast<float>(cell.y);
     frame.FillRect(x, y, 16, 16, i == c.redCell ? Colour(255, 0, 0, cell) : Colour(128, 128, 128, cell));
     if (i != c.missingDot)
       frame.FillOval(x + 3, y + 3, 10, 10, Colour(255, 255, 255, cell, i == c.fadedDot ? 0.5f : 1));
+    if (grouped) frame.EndGroup();
   }
+  return repeated;
 }
 
 struct Case {
@@ -115,6 +124,43 @@ TEST(Damage, OnlyWhatChangedIsDrawnAgain) {
       {"over sixteen changes become one box", scattered(false), scattered(true), {{0, 0, 304, 80}}},
   };
   for (const Case& c : cases) EXPECT_EQ(SecondFrameAreas(c), c.replayed) << c.name;
+}
+
+TEST(Damage, GroupsRepeatedFromTheLastFrameDrawWhatTheirCallsWould) {
+  // Three frames, each cell a group: what is drawn again of the second and third frames, and how much, is
+  // what the same frames drawn call by call give.
+  struct Frames {
+    std::string name;
+    Changes first, second;
+    int repeated;  // groups repeated in the second frame
+  };
+  const std::vector<Frames> cases = {
+      {"nothing changed", {}, {}, 8},
+      {"one cell's colour", {}, {.redCell = 1}, 7},
+      {"a dot's alpha and a dot taken away", {}, {.fadedDot = 6, .missingDot = 0}, 6},
+      {"two cells of a row join", {.redCell = 1}, {.redCell = 2}, 6},
+      {"the clear colour", {}, {.background = 0}, 8},
+  };
+  for (const Frames& c : cases) {
+    std::vector<PixelBox> areas[2];
+    size_t triangles[2] = {};
+    for (const bool grouped : {false, true}) {
+      LoggingTarget target(kWidth, kHeight, false);
+      FrameRecord frame(target, kWidth, kHeight, true);
+      Board(frame, c.first, grouped);
+      frame.Replay(false);
+      const size_t before = target.triangles;
+      EXPECT_EQ(Board(frame, c.second, grouped), grouped ? c.repeated : 0) << c.name;
+      frame.Replay(true);
+      areas[grouped] = frame.ReplayedAreas();
+      EXPECT_EQ(Board(frame, c.second, grouped), grouped ? 8 : 0) << c.name;
+      frame.Replay(true);
+      EXPECT_EQ(frame.ReplayedAreas(), std::vector<PixelBox>{}) << c.name << ": the third frame";
+      triangles[grouped] = target.triangles - before;
+    }
+    EXPECT_EQ(areas[1], areas[0]) << c.name;
+    EXPECT_EQ(triangles[1], triangles[0]) << c.name;
+  }
 }
 
 TEST(Damage, FramesAreDrawnWholeWhenNothingCanBeKept) {
