@@ -66,6 +66,33 @@ TEST(FrameRecord, ReplaysLargeFramesAsWellFormedBatches) {
   }
 }
 
+TEST(FrameRecord, AFadeOverAFiveByFiveBoardIsDrawnIntoTheAtlasOnlyOnce) {
+  // The default window's 5 x 5 board: glass cells of 63 x 63 pixels, nine of them fading over twenty frames
+  // again and again, each frame of the fade a look of its own. After the first fade every look is in the
+  // atlas: nothing more is drawn into it.
+  LoggingTarget target(kWidth, kHeight, true);
+  FrameRecord frame(target, kWidth, kHeight, true);
+  int drawnInto = 0;
+  for (int f = 0; f < 60; ++f) {
+    if (f == 20) drawnInto = target.cellBatches;
+    frame.Clear(255, 255, 255);
+    for (int i = 0; i < 25; ++i) {
+      const ClipRect cell{11 + 65 * (i % 5), 101 + 65 * (i / 5), 63, 63};
+      const auto x = static_cast<float>(cell.x);
+      const auto y = static_cast<float>(cell.y);
+      frame.FillRect(x, y, 63, 63, State(100, cell));
+      frame.FillOval(x - 22, y - 33, 105, 65, State(255, cell, 0.4f));
+      if (i % 5 == 0 || i % 5 == 4 || i < 5 || i >= 20) continue;  // the middle nine fade
+      frame.FillRect(x, y, 63, 63, State(200, cell, static_cast<float>(20 - f % 20) / 20.0f));
+      frame.FillOval(x - 22, y - 33, 105, 65, State(255, cell, 0.4f));
+      frame.FillRect(x, y, 63, 63, State(f % 20, cell, 1.0f, LIGHTBLEND));
+    }
+    frame.Replay(false);
+  }
+  EXPECT_GT(drawnInto, 0);
+  EXPECT_EQ(target.cellBatches, drawnInto);
+}
+
 TEST(FrameRecord, ManyOverlappingBlendsFillTheBatchesAndGoOn) {
   LoggingTarget target(kWidth, kHeight, false);
   FrameRecord frame(target, kWidth, kHeight, true);
