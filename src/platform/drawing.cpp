@@ -15,12 +15,12 @@ namespace {
 const DrawState& CurrentDrawState(PlatformState& s) {
   if (s.drawStateStale) {
     DrawState& d = s.drawState;
-    d.r = ClampByte(s.colorR);
-    d.g = ClampByte(s.colorG);
-    d.b = ClampByte(s.colorB);
-    d.alpha = std::isnan(s.alpha) ? 0.0f : std::clamp(s.alpha, 0.0f, 1.0f);
-    d.blend = s.blend;
-    d.clip = s.viewport;
+    d.r = ClampByte(s.drawing.colorR);
+    d.g = ClampByte(s.drawing.colorG);
+    d.b = ClampByte(s.drawing.colorB);
+    d.alpha = std::isnan(s.drawing.alpha) ? 0.0f : std::clamp(s.drawing.alpha, 0.0f, 1.0f);
+    d.blend = s.drawing.blend;
+    d.clip = s.drawing.viewport;
     s.drawStateStale = false;
   }
   return s.drawState;
@@ -43,53 +43,53 @@ using platform::Platform;
 
 void SetColor(int r, int g, int b) {
   auto& s = Platform();
-  s.colorR = r;
-  s.colorG = g;
-  s.colorB = b;
+  s.drawing.colorR = r;
+  s.drawing.colorG = g;
+  s.drawing.colorB = b;
   s.drawStateStale = true;
 }
 
 void GetColor(int& r, int& g, int& b) {
-  r = Platform().colorR;
-  g = Platform().colorG;
-  b = Platform().colorB;
+  r = Platform().drawing.colorR;
+  g = Platform().drawing.colorG;
+  b = Platform().drawing.colorB;
 }
 
 void SetAlpha(float alpha) {
   auto& s = Platform();
-  s.alpha = alpha;
+  s.drawing.alpha = alpha;
   s.drawStateStale = true;
 }
-float GetAlpha() { return Platform().alpha; }
+float GetAlpha() { return Platform().drawing.alpha; }
 
 void SetScale(float sx, float sy) {
-  Platform().scaleX = sx;
-  Platform().scaleY = sy;
+  Platform().drawing.scaleX = sx;
+  Platform().drawing.scaleY = sy;
 }
 
 void GetScale(float& sx, float& sy) {
-  sx = Platform().scaleX;
-  sy = Platform().scaleY;
+  sx = Platform().drawing.scaleX;
+  sy = Platform().drawing.scaleY;
 }
 
 void SetOrigin(float x, float y) {
-  Platform().originX = x;
-  Platform().originY = y;
+  Platform().drawing.originX = x;
+  Platform().drawing.originY = y;
 }
 
 void GetOrigin(float& x, float& y) {
-  x = Platform().originX;
-  y = Platform().originY;
+  x = Platform().drawing.originX;
+  y = Platform().drawing.originY;
 }
 
 void SetViewport(int x, int y, int w, int h) {
   auto& s = Platform();
-  s.viewport = {x, y, w, h};
+  s.drawing.viewport = {x, y, w, h};
   s.drawStateStale = true;
 }
 
 void GetViewport(int& x, int& y, int& w, int& h) {
-  const auto& v = Platform().viewport;
+  const auto& v = Platform().drawing.viewport;
   x = v.x;
   y = v.y;
   w = v.w;
@@ -98,23 +98,23 @@ void GetViewport(int& x, int& y, int& w, int& h) {
 
 void SetBlend(int mode) {
   auto& s = Platform();
-  s.blend = mode;
+  s.drawing.blend = mode;
   s.drawStateStale = true;
 }
-int GetBlend() { return Platform().blend; }
+int GetBlend() { return Platform().drawing.blend; }
 
 void DrawRect(float x, float y, float w, float h) {
   auto& s = Platform();
   if (s.renderer == nullptr) return;
-  s.renderer->FillRect(x + s.originX, y + s.originY, w * s.scaleX, h * s.scaleY,
-                       platform::CurrentDrawState(s));
+  s.renderer->FillRect(x + s.drawing.originX, y + s.drawing.originY, w * s.drawing.scaleX,
+                       h * s.drawing.scaleY, platform::CurrentDrawState(s));
 }
 
 void DrawOval(float x, float y, float w, float h) {
   auto& s = Platform();
   if (s.renderer == nullptr) return;
-  s.renderer->FillOval(x + s.originX, y + s.originY, w * s.scaleX, h * s.scaleY,
-                       platform::CurrentDrawState(s));
+  s.renderer->FillOval(x + s.drawing.originX, y + s.drawing.originY, w * s.drawing.scaleX,
+                       h * s.drawing.scaleY, platform::CurrentDrawState(s));
 }
 
 // --- groups kept from frame to frame ---------------------------------------------------------------------
@@ -128,14 +128,14 @@ uint64_t Pair(int a, int b) { return Pair(static_cast<uint32_t>(a), static_cast<
 uint64_t Pair(float a, float b) { return Pair(std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b)); }
 
 // The key of a group as it starts: the caller's key and the drawing state that its calls start from.
-uint64_t GroupKey(const PlatformState& s, uint64_t key) {
-  uint64_t k = MixKey(key, Pair(s.colorR, s.colorG));
-  k = MixKey(k, Pair(s.colorB, s.blend));
-  k = MixKey(k, Pair(s.alpha, s.scaleX));
-  k = MixKey(k, Pair(s.scaleY, s.originX));
-  k = MixKey(k, Pair(s.originY, 0.0f));
-  k = MixKey(k, Pair(s.viewport.x, s.viewport.y));
-  k = MixKey(k, Pair(s.viewport.w, s.viewport.h));
+uint64_t GroupKey(const PlatformState::Drawing& d, uint64_t key) {
+  uint64_t k = MixKey(key, Pair(d.colorR, d.colorG));
+  k = MixKey(k, Pair(d.colorB, d.blend));
+  k = MixKey(k, Pair(d.alpha, d.scaleX));
+  k = MixKey(k, Pair(d.scaleY, d.originX));
+  k = MixKey(k, Pair(d.originY, 0.0f));
+  k = MixKey(k, Pair(d.viewport.x, d.viewport.y));
+  k = MixKey(k, Pair(d.viewport.w, d.viewport.h));
   return k == 0 ? 1 : k;
 }
 
@@ -148,22 +148,12 @@ bool RepeatGroup(uint64_t key) {
   if (s.groupDepth++ > 0) return false;  // no nesting: the outer group holds these calls
   const size_t slot = s.nextGroup++;
   if (s.groupEnds.size() <= slot) s.groupEnds.resize(slot + 1);
-  if (!s.renderer->RepeatGroup(slot, key == 0 ? 0 : platform::GroupKey(s, key))) {
+  if (!s.renderer->RepeatGroup(slot, key == 0 ? 0 : platform::GroupKey(s.drawing, key))) {
     s.openGroup = slot;
     return false;
   }
   s.groupDepth = 0;
-  const platform::PlatformState::GroupEnd& end = s.groupEnds[slot];
-  s.colorR = end.colorR;
-  s.colorG = end.colorG;
-  s.colorB = end.colorB;
-  s.alpha = end.alpha;
-  s.scaleX = end.scaleX;
-  s.scaleY = end.scaleY;
-  s.originX = end.originX;
-  s.originY = end.originY;
-  s.viewport = end.viewport;
-  s.blend = end.blend;
+  s.drawing = s.groupEnds[slot];
   s.drawStateStale = true;
   return true;
 }
@@ -172,8 +162,7 @@ void EndGroup() {
   auto& s = Platform();
   if (s.groupDepth == 0 || --s.groupDepth > 0) return;
   if (s.renderer == nullptr) return;
-  s.groupEnds[s.openGroup] = {s.colorR, s.colorG,  s.colorB,  s.alpha,    s.scaleX,
-                              s.scaleY, s.originX, s.originY, s.viewport, s.blend};
+  s.groupEnds[s.openGroup] = s.drawing;
   s.renderer->EndGroup();
 }
 
@@ -195,8 +184,8 @@ void DrawText(const std::string& t, float x, float y) {
   const auto& font = platform::CurrentFont();
   if (!font) return;
   auto& s = Platform();
-  renderer->DrawGlyphs(*font, t, x + s.originX, y + s.originY, s.scaleX, s.scaleY,
-                       platform::CurrentDrawState(s));
+  renderer->DrawGlyphs(*font, t, x + s.drawing.originX, y + s.drawing.originY, s.drawing.scaleX,
+                       s.drawing.scaleY, platform::CurrentDrawState(s));
 }
 
 int TextWidth(const std::string& t) {

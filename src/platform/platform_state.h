@@ -36,28 +36,26 @@ struct PlatformState {
 
   uint8_t clsR = 0, clsG = 0, clsB = 0;
 
-  int colorR = 255, colorG = 255, colorB = 255;
-  float alpha = 1.0f;
-  float scaleX = 1.0f, scaleY = 1.0f;
-  float originX = 0.0f, originY = 0.0f;
-  ClipRect viewport;
-  int blend = ALPHABLEND;
+  // The drawing state as set (a group leaves it as it was when the group was drawn).
+  struct Drawing {
+    int colorR = 255, colorG = 255, colorB = 255;
+    float alpha = 1.0f;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    float originX = 0.0f, originY = 0.0f;
+    ClipRect viewport;
+    int blend = ALPHABLEND;
+  };
+  Drawing drawing;
   // The state above as primitives are drawn with it: made again only after a setter changed it, since a
   // board draws thousands of primitives between changes.
   DrawState drawState;
   bool drawStateStale = true;
   // Groups of drawing (see RepeatGroup): the next group's number in this frame, the one open, how deep
   // RepeatGroup calls are nested, and the drawing state each group left, by number.
-  struct GroupEnd {
-    int colorR, colorG, colorB;
-    float alpha, scaleX, scaleY, originX, originY;
-    ClipRect viewport;
-    int blend;
-  };
   size_t nextGroup = 0;
   size_t openGroup = 0;
   int groupDepth = 0;
-  std::vector<GroupEnd> groupEnds;
+  std::vector<Drawing> groupEnds;
   // The open window's renderer; null while none is open.
   Renderer* renderer = nullptr;
   ImageFont font;

@@ -46,7 +46,7 @@ int Graphics(int width, int height, int /*depth*/, int /*hertz*/, int /*flags*/)
   s.groupDepth = 0;
   s.width = width;
   s.height = height;
-  s.viewport = {0, 0, width, height};
+  s.drawing.viewport = {0, 0, width, height};
   s.drawStateStale = true;
   s.pacing.Restart();
   return 1;

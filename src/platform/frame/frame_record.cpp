@@ -41,13 +41,7 @@ FrameRecord::FrameRecord(ReplayTarget& target, int width, int height, bool track
 }
 
 void FrameRecord::Clear(uint8_t r, uint8_t g, uint8_t b) {
-  // Whatever was recorded before is covered by the clear.
-  prims_.clear();
-  repeated_.clear();
-  repeatedPrims_ = 0;
-  frameTextures_.clear();
-  groupFirst_ = 0;
-  groupKey_ = 0;  // an open group lost its start
+  ForgetRecorded();  // whatever was recorded before is covered by the clear
   cleared_ = true;
   clearColour_ = {r, g, b};
   if (trackDamage_) damage_.Clear(r, g, b);
@@ -98,6 +92,15 @@ void FrameRecord::FillOval(float x, float y, float w, float h, const DrawState& 
   Record(p);
 }
 
+void FrameRecord::ForgetRecorded() {
+  prims_.clear();
+  repeated_.clear();
+  repeatedPrims_ = 0;
+  frameTextures_.clear();
+  groupFirst_ = 0;
+  groupKey_ = 0;  // a group still open lost what it had recorded
+}
+
 bool FrameRecord::RepeatGroup(size_t slot, uint64_t key) {
   if (groups_.size() <= slot) groups_.resize(slot + 1);
   Group& group = groups_[slot];
@@ -111,7 +114,7 @@ bool FrameRecord::RepeatGroup(size_t slot, uint64_t key) {
   groupOpen_ = true;
   groupSlot_ = slot;
   groupFirst_ = prims_.size();
-  groupKey_ = key;
+  groupKey_ = reuse_ ? key : 0;  // without reuse nothing is repeated, so nothing is kept
   return false;
 }
 

@@ -94,6 +94,8 @@ class FrameRecord {
     return Combine(prim.shape, Pack16(prim.cx0, prim.cy0, prim.cx1, prim.cy1));
   }
   uint16_t FrameTextureIndex(const TImageFont& font, void* texture);
+  // Drops the frame recorded so far (after a replay, or under a clear).
+  void ForgetRecorded();
 
   // The frame's primitives in order, repeated groups among them; where there are groups, only those that
   // may touch `area`.

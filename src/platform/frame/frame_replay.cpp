@@ -31,12 +31,7 @@ bool FrameRecord::Replay(bool targetShowsLast) {
   }
   if (trackDamage_) damage_.Shown();
   const bool fromClear = cleared_;
-  prims_.clear();
-  repeated_.clear();
-  repeatedPrims_ = 0;
-  frameTextures_.clear();
-  groupFirst_ = 0;
-  groupKey_ = 0;  // a group still open lost what it had recorded
+  ForgetRecorded();
   cleared_ = false;
   return fromClear;
 }
