@@ -153,6 +153,27 @@ TEST_F(SdlFrame, FramesRedrawnWhereTheyChangedMatchWholeFrames) {
       DrawRect(static_cast<float>(20 + k % 7), static_cast<float>(30 + k % 5), 80, 60);
     }
   };
+  // Large shapes between opaque ones: each shows wherever no opaque shape after it lies.
+  const auto layers = [](int r) {
+    return [=] {
+      SetBlend(ALPHABLEND);
+      SetAlpha(1);
+      SetColor(20, 120, 40);
+      DrawRect(20, 40, 120, 90);
+      SetAlpha(0.5f);
+      SetColor(r, 30, 60);
+      DrawRect(60, 60, 150, 110);
+      SetBlend(LIGHTBLEND);
+      SetColor(40, 40, r / 2);
+      DrawRect(30, 100, 200, 60);
+      SetBlend(ALPHABLEND);
+      SetAlpha(1);
+      SetColor(10, 10, 90);
+      DrawRect(100, 80, 40, 40);
+      DrawRect(170, 120, 60, 20);
+      DrawRect(50, 150, 20, 30);
+    };
+  };
   const auto fadeOne = [](int i, int j) { return i == 2 && j == 3 ? 0.45f : 0.0f; };
   const auto fadeOneLater = [](int i, int j) { return i == 2 && j == 3 ? 0.4f : 0.0f; };
   struct Case {
@@ -169,6 +190,7 @@ TEST_F(SdlFrame, FramesRedrawnWhereTheyChangedMatchWholeFrames) {
       {"an additive shape appears", rect(10, 10, 100, 0.7f, ALPHABLEND),
        both(rect(10, 10, 100, 0.7f, ALPHABLEND), rect(30, 20, 120, 0.6f, LIGHTBLEND))},
       {"text changes", text("Score: 10", 0), text("Score: 17", 0)},
+      {"large shapes between opaque ones change colour", layers(200), layers(90)},
       {"hundreds of piled-up shapes appear", rect(10, 10, 100, 1, ALPHABLEND), pile},
       {"text changes colour", text("Moves: 3", 0), text("Moves: 3", 90)},
       {"a glass board's cell starts fading", Board(10, 135, 5, 5, 61, NoFade),

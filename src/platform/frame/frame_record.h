@@ -105,6 +105,9 @@ class FrameRecord {
   void ReplayArea(const PixelBox& area, bool fill, bool cells);
   // Adds one primitive to the batches, moved by (dx, dy) and cut to `area`.
   void BatchPrimitive(Batcher& batcher, const Primitive& p, int dx, int dy, const PixelBox& area);
+  // The parts of prims[i] (a rectangle), cut to `cut`, that no opaque rectangle drawn after it hides, in
+  // parts_; false when there would be too many to be worth it.
+  bool UncoveredParts(const std::vector<Primitive>& prims, size_t i, const PixelBox& cut);
   // The cell texture, made on first use; false when the target cannot draw into textures.
   bool CellTexture();
   void DrawPendingCells(const std::vector<Primitive>& prims);
@@ -147,6 +150,8 @@ class FrameRecord {
   // Replaying.
   std::vector<Primitive> areaPrims_;  // the primitives of the area being replayed, with repeated groups
   std::vector<PixelBox> replayed_;
+  std::vector<PixelBox> parts_;
+  std::vector<PixelBox> partsSpare_;
   Batcher screen_;
   Batcher cellBatches_;
   void* cellTexture_ = nullptr;

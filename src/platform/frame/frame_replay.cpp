@@ -10,6 +10,12 @@ namespace {
 // Atlas cells: frames of at least this many primitives, areas of at least this many pixels.
 constexpr size_t kCellsFromPrims = 64;
 constexpr int kCellsFromArea = 128 * 128;
+// Rectangles of at least this many pixels in an area are drawn only where nothing opaque later hides them
+// (a board's background behind its cells), in at most kMostParts pieces.
+constexpr int kUncoveredFromArea = 32 * 32;
+constexpr size_t kMostParts = 64;
+
+int Pixels(const PixelBox& box) { return (box.x1 - box.x0) * (box.y1 - box.y0); }
 
 }  // namespace
 
@@ -118,6 +124,15 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
         continue;
       }
     }
+    if (reuse_ && p.kind == PrimKind::kRect) {
+      const PixelBox cut = Intersect(bounds, area);
+      if (Pixels(cut) >= kUncoveredFromArea && UncoveredParts(prims, i, cut)) {
+        for (const PixelBox& part : parts_)
+          AddQuad(screen_.Join(p.blend, nullptr, part), part, 0, 0, 0, 0, p.rgba);
+        ++i;
+        continue;
+      }
+    }
     BatchPrimitive(screen_, p, 0, 0, area);
     ++i;
   }
@@ -127,6 +142,19 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
   }
   screen_.Submit();
   if (!whole) target_.Scissor(nullptr);
+}
+
+bool FrameRecord::UncoveredParts(const std::vector<Primitive>& prims, size_t i, const PixelBox& cut) {
+  parts_.assign(1, cut);
+  for (size_t k = i + 1; k < prims.size() && !parts_.empty(); ++k) {
+    const Primitive& q = prims[k];
+    if (!Opaque(q) || Intersect(q.Bounds(), cut).Empty()) continue;
+    partsSpare_.clear();
+    for (const PixelBox& part : parts_) AppendOutside(part, q.Bounds(), partsSpare_);
+    parts_.swap(partsSpare_);
+    if (parts_.size() > kMostParts) return false;
+  }
+  return true;
 }
 
 void FrameRecord::BatchPrimitive(Batcher& batcher, const Primitive& p, int dx, int dy, const PixelBox& area) {

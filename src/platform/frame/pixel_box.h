@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -45,6 +46,20 @@ inline PixelBox Union(const PixelBox& a, const PixelBox& b) {
   if (a.Empty()) return b;
   if (b.Empty()) return a;
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Appends the parts of `box` that `hole` leaves: a band above and one below it as wide as the box, and the
+// pieces either side of it between them. None when the hole covers the box.
+inline void AppendOutside(const PixelBox& box, const PixelBox& hole, std::vector<PixelBox>& out) {
+  const PixelBox cut = Intersect(box, hole);
+  if (cut.Empty()) {
+    out.push_back(box);
+    return;
+  }
+  if (box.y0 < cut.y0) out.push_back({box.x0, box.y0, box.x1, cut.y0});
+  if (box.x0 < cut.x0) out.push_back({box.x0, cut.y0, cut.x0, cut.y1});
+  if (cut.x1 < box.x1) out.push_back({cut.x1, cut.y0, box.x1, cut.y1});
+  if (cut.y1 < box.y1) out.push_back({box.x0, cut.y1, box.x1, box.y1});
 }
 
 }  // namespace platform
