@@ -33,18 +33,24 @@ Batch& Batcher::Join(uint8_t blend, void* texture, const PixelBox& box) {
     Submit();
     Begin(target_, area_);
   }
-  // The newest batch that anything under the box is drawn in: the primitive must not come before it.
-  uint8_t newest = 0;
-  for (int y = box.y0; y < box.y1; ++y) {
-    const uint8_t* row = latest_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-    for (int x = box.x0; x < box.x1; ++x) newest = std::max(newest, row[x]);
-  }
   size_t chosen = used_;
-  for (size_t i = used_; i > 0 && used_ - i < kBatchLookBack && i >= newest; --i) {
-    const Batch& b = batches_[i - 1];
-    if (b.blend == blend && b.texture == texture) {
-      chosen = i - 1;
-      break;
+  if (used_ > 0 && batches_[used_ - 1].blend == blend && batches_[used_ - 1].texture == texture) {
+    // Nothing is drawn after the newest batch, so joining it is always in order: no need to look under the
+    // box.
+    chosen = used_ - 1;
+  } else {
+    // The newest batch that anything under the box is drawn in: the primitive must not come before it.
+    uint8_t newest = 0;
+    for (int y = box.y0; y < box.y1; ++y) {
+      const uint8_t* row = latest_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+      for (int x = box.x0; x < box.x1; ++x) newest = std::max(newest, row[x]);
+    }
+    for (size_t i = used_; i > 0 && used_ - i < kBatchLookBack && i >= newest; --i) {
+      const Batch& b = batches_[i - 1];
+      if (b.blend == blend && b.texture == texture) {
+        chosen = i - 1;
+        break;
+      }
     }
   }
   if (chosen == used_) {
