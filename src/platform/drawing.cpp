@@ -1,6 +1,5 @@
 // The platform API's drawing state, primitives and text: state kept as set, clamped only when drawn.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "platform/backend.h"
@@ -122,20 +121,15 @@ void DrawOval(float x, float y, float w, float h) {
 namespace platform {
 namespace {
 
-// Two 32-bit values in one word.
-uint64_t Pair(uint32_t a, uint32_t b) { return uint64_t{a} | (uint64_t{b} << 32); }
-uint64_t Pair(int a, int b) { return Pair(static_cast<uint32_t>(a), static_cast<uint32_t>(b)); }
-uint64_t Pair(float a, float b) { return Pair(std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b)); }
-
 // The key of a group as it starts: the caller's key and the drawing state that its calls start from.
 uint64_t GroupKey(const PlatformState::Drawing& d, uint64_t key) {
-  uint64_t k = MixKey(key, Pair(d.colorR, d.colorG));
-  k = MixKey(k, Pair(d.colorB, d.blend));
-  k = MixKey(k, Pair(d.alpha, d.scaleX));
-  k = MixKey(k, Pair(d.scaleY, d.originX));
-  k = MixKey(k, Pair(d.originY, 0.0f));
-  k = MixKey(k, Pair(d.viewport.x, d.viewport.y));
-  k = MixKey(k, Pair(d.viewport.w, d.viewport.h));
+  uint64_t k = MixKey(key, KeyPair(d.colorR, d.colorG));
+  k = MixKey(k, KeyPair(d.colorB, d.blend));
+  k = MixKey(k, KeyPair(d.alpha, d.scaleX));
+  k = MixKey(k, KeyPair(d.scaleY, d.originX));
+  k = MixKey(k, KeyPair(d.originY, 0.0f));
+  k = MixKey(k, KeyPair(d.viewport.x, d.viewport.y));
+  k = MixKey(k, KeyPair(d.viewport.w, d.viewport.h));
   return k == 0 ? 1 : k;
 }
 

@@ -5,6 +5,7 @@
 // Graphics() is called. Nothing outside src/platform sees SDL or FreeType.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -151,19 +152,26 @@ void DrawRect(float x, float y, float w, float h);
 void DrawOval(float x, float y, float w, float h);
 
 // Drawing kept from one frame to the next, for callers that draw much the same every frame (a big board).
-// RepeatGroup(key) opens the frame's next group (groups are counted from the frame's start) and returns false:
-// the caller draws as usual, then calls EndGroup(). When the same group of a later frame comes with the same
-// key and the same drawing state as the last time it was drawn, RepeatGroup instead draws again what it drew,
-// leaves the drawing state (colour, alpha, scale, origin, viewport, blend) as it left it, and returns true:
-// the caller skips its drawing and EndGroup. The key must stand for everything the group draws besides the
-// drawing state it starts with; key 0 never repeats. Groups do not nest: inside a group, RepeatGroup returns
-// false and its EndGroup closes nothing.
+// RepeatGroup(key) opens the frame's next group (groups are counted from the frame's start) and returns
+// false: the caller draws as usual, then calls EndGroup(). When the same group of a later frame comes with
+// the same key and the same drawing state as the last time it was drawn, RepeatGroup instead draws again what
+// it drew, leaves the drawing state (colour, alpha, scale, origin, viewport, blend) as it left it, and
+// returns true: the caller skips its drawing and EndGroup. The key must stand for everything the group draws
+// besides the drawing state it starts with; key 0 never repeats. Groups do not nest: inside a group,
+// RepeatGroup returns false and its EndGroup closes nothing.
 bool RepeatGroup(uint64_t key);
 void EndGroup();
 // Mixes a value into a key: order-dependent, one multiply a word (not meant against adversaries).
 inline uint64_t MixKey(uint64_t key, uint64_t value) {
   key = (key ^ value) * 0x9e3779b97f4a7c15ULL;
   return key ^ (key >> 32);
+}
+// Two 32-bit values in one word, to mix into a key (floats by their bits).
+inline uint64_t KeyPair(int32_t a, int32_t b) {
+  return uint64_t{static_cast<uint32_t>(a)} | (uint64_t{static_cast<uint32_t>(b)} << 32);
+}
+inline uint64_t KeyPair(float a, float b) {
+  return KeyPair(std::bit_cast<int32_t>(a), std::bit_cast<int32_t>(b));
 }
 
 // ---------------------------------------------------------------------------------------------------------

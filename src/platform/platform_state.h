@@ -56,6 +56,11 @@ struct PlatformState {
   size_t openGroup = 0;
   int groupDepth = 0;
   std::vector<Drawing> groupEnds;
+  // A frame starts (or a window opens): its groups are counted from here.
+  void RestartGroups() {
+    nextGroup = 0;
+    groupDepth = 0;
+  }
   // The open window's renderer; null while none is open.
   Renderer* renderer = nullptr;
   ImageFont font;

@@ -42,8 +42,7 @@ int Graphics(int width, int height, int /*depth*/, int /*hertz*/, int /*flags*/)
   platform::HandleHangup();
   s.open = true;
   s.renderer = &s.system->GetRenderer();
-  s.nextGroup = 0;
-  s.groupDepth = 0;
+  s.RestartGroups();
   s.width = width;
   s.height = height;
   s.drawing.viewport = {0, 0, width, height};
@@ -70,9 +69,7 @@ void SetClsColor(int r, int g, int b) {
 }
 
 void Cls() {
-  // A frame starts: its groups are counted from here.
-  Platform().nextGroup = 0;
-  Platform().groupDepth = 0;
+  Platform().RestartGroups();
   if (auto* renderer = platform::ActiveRenderer())
     renderer->Clear(Platform().clsR, Platform().clsG, Platform().clsB);
 }
@@ -81,8 +78,7 @@ void Flip(int sync) {
   auto& s = Platform();
   auto* renderer = platform::ActiveRenderer();
   if (renderer == nullptr) return;
-  s.nextGroup = 0;
-  s.groupDepth = 0;
+  s.RestartGroups();
   renderer->Finish();
   if (sync == -1) {
     s.pacing.ShowPaced(s.system->GetClock(), *renderer);

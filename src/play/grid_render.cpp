@@ -11,11 +11,6 @@
 
 namespace {
 
-// Two 32-bit values in one word of a key.
-uint64_t PackPair(int32_t a, int32_t b) {
-  return uint64_t{static_cast<uint32_t>(a)} | (uint64_t{static_cast<uint32_t>(b)} << 32);
-}
-
 // Brightness of the additive flash over a fading cell with value v (-F..-1) and fade length F:
 // 0 at v = -F, 100 at v = -F/2, falling again towards v = 0.
 int FlashLevel(int32_t v, float fade) {
@@ -60,11 +55,11 @@ int32_t pzGrid::Render(int32_t x, int32_t y, int32_t w, int32_t h, const pzGrid*
 
   // What every column's drawing depends on, besides its cells and the drawing state it starts with.
   uint64_t lookKey =
-      MixKey(MixKey(PackPair(y, rows), PackPair(cw, ch)), PackPair(glass, std::bit_cast<int32_t>(fade)));
+      MixKey(MixKey(KeyPair(y, rows), KeyPair(cw, ch)), KeyPair(glass, std::bit_cast<int32_t>(fade)));
   for (const TColour* colour :
        {_colEmpty.get(), _colFilled.get(), _colSelected.get(), _colImpossible.get()}) {
-    lookKey = MixKey(lookKey, PackPair(colour->r | (colour->g << 8) | (colour->b << 16),
-                                       std::bit_cast<int32_t>(colour->a)));
+    lookKey = MixKey(lookKey, KeyPair(colour->r | (colour->g << 8) | (colour->b << 16),
+                                      std::bit_cast<int32_t>(colour->a)));
   }
 
   for (int32_t i = 0; i < columns; ++i) {
@@ -82,7 +77,7 @@ int32_t pzGrid::Render(int32_t x, int32_t y, int32_t w, int32_t h, const pzGrid*
     uint64_t key = MixKey(lookKey, std::bit_cast<uint32_t>(cellX));
     for (int32_t j = 0; j < rows && key != 0; ++j) {
       const int32_t cell = column[static_cast<size_t>(j)];
-      key = cell < 0 ? 0 : MixKey(key, PackPair(cell, covered(j)));
+      key = cell < 0 ? 0 : MixKey(key, KeyPair(cell, covered(j)));
     }
     if (RepeatGroup(key)) continue;
     for (int32_t j = 0; j < rows; ++j) {
