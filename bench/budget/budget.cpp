@@ -479,11 +479,7 @@ int Main(const Options& o) {
        Format("at most %.1f x", kFloorTarget), std::max(floorMean, floorP99) / kFloorTarget});
 
   // Saving a move (fsync included) is the helper process's: no frame may be dropped for it.
-  const double saveDropped = Max(runs("save5", "dropped"));
-  const double gameDropped = Max(runs("game5", "dropped"));
-  rows.push_back({"frames dropped: a 5 x 5 game making and keeping a move every frame",
-                  Format("%.0f", saveDropped), Format("%.0f (the same game, no moves)", gameDropped), "",
-                  "no more than without moves", saveDropped > gameDropped ? INFINITY : 0.0});
+  rows.push_back(budget::KeptMoveDrops(Max(runs("save5", "dropped")), Max(runs("game5", "dropped"))));
 
   const double startRatio = Median(gameStart) / Median(bareStart);
   rows.push_back(

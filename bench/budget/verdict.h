@@ -40,4 +40,17 @@ inline bool FailsCheck(const Row& row) {
   return !OnlyReported(row) && row.judged && (std::isnan(load) || load > 1.5);
 }
 
+// The row of frames dropped by a game keeping a move every frame (its saves go to a helper process, so none
+// may be dropped for them), against the same game without moves in the same run. Judged only in the full
+// run: a count this small is decided by the shared machine's stalls, which drop a frame in any scene.
+inline Row KeptMoveDrops(double saveDropped, double gameDropped) {
+  return Row{"frames dropped: a 5 x 5 game making and keeping a move every frame",
+             std::to_string(static_cast<long long>(saveDropped)),
+             std::to_string(static_cast<long long>(gameDropped)) + " (the same game, no moves)",
+             "",
+             "no more than without moves",
+             saveDropped > gameDropped ? INFINITY : 0.0,
+             false};
+}
+
 }  // namespace budget

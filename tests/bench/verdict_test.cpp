@@ -44,6 +44,18 @@ TEST(BudgetVerdict, TheCheckFailsOnlyWhatOneRunCanCompare) {
   }
 }
 
+// Frames dropped are counted against the pacing timeline: a stall of the shared machine drops one in any
+// scene, so the count is a target of the full run, never a failure of the brief check.
+TEST(BudgetVerdict, AFrameDroppedWhileKeepingMovesIsNotJudgedByTheCheck) {
+  const Row oneMore = budget::KeptMoveDrops(1, 0);
+  EXPECT_FALSE(budget::FailsCheck(oneMore));
+  EXPECT_EQ(budget::Verdict(oneMore, true), "NOT MET (not judged by the check)");
+  EXPECT_EQ(budget::Verdict(oneMore, false), "NOT MET");
+  EXPECT_EQ(budget::Verdict(budget::KeptMoveDrops(2, 2), false), "met");
+  EXPECT_EQ(oneMore.measured, "1");
+  EXPECT_EQ(oneMore.floor, "0 (the same game, no moves)");
+}
+
 TEST(BudgetVerdict, TheFullRunNamesNoCheck) {
   EXPECT_EQ(budget::Verdict(AgainstConstant(3.0), false), "NOT MET");
   EXPECT_EQ(budget::Verdict(Judged(0.5), false), "met");
