@@ -437,7 +437,7 @@ int Main(const Options& o) {
   // one is worked towards, so that the check does not fail on a figure that only misses the new one).
   const std::tuple<const char*, const char*, double, double> cpuScenes[] = {
       {"menu", "main menu", 1.5, 1.5},
-      {"game5", "a 5 x 5 game, glass on, a rectangle fading", 2.0, 4.0},
+      {"game5", "a 5 x 5 game, glass on, a rectangle fading", 2.0, 2.0},
       {"game100", "a 100 x 100 game, glass on, one clear fading", 2.0, 2.0}};
   for (const auto& [scene, label, target, checkTarget] : cpuScenes) {
     const std::vector<double>& ratios = scenes.cpuRatio.at(scene);
