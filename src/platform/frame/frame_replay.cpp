@@ -32,7 +32,7 @@ bool FrameRecord::Replay(bool targetShowsLast) {
     ReplayArea(window, true, cells);
   } else {
     for (const PixelBox& area : damage_.FindDirty()) {
-      ReplayArea(area, true, cells && (area.x1 - area.x0) * (area.y1 - area.y0) >= kCellsFromArea);
+      ReplayArea(area, true, cells && Pixels(area) >= kCellsFromArea);
     }
   }
   if (trackDamage_) damage_.Shown();

@@ -151,8 +151,8 @@ class SdlWindowSystem final : public WindowSystem {
     if (openWindow == this) openWindow = nullptr;
     if (!Connect(error)) return false;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // Flip paces the frames itself
-    // Drawing is flat: no depth buffer, which GL would otherwise keep with every frame (a software rasteriser
-    // pays for it on every frame it draws and shows).
+    // Drawing is flat, so no depth buffer: with one (SDL asks for it by default), a software rasteriser
+    // spends more on every frame.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     WindowHandle window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN));
