@@ -77,37 +77,42 @@ class SdlFrame : public ::testing::Test {
 
 // A board of glass-like cells as the game draws them: each clipped to its inner area, an opaque fill, a
 // highlight ellipse centred on its top edge, and on fading cells a translucent fill, its highlight and an
-// additive flash. `fading(i, j)` gives a cell's fade (0 none, up to 1).
-Scene Board(int x0, int y0, int columns, int rows, int pitch, const std::function<float(int, int)>& fading) {
+// additive flash. `fading(i, j)` gives a cell's fade (0 none, up to 1). Cells are drawn a column at a time
+// (or a row at a time), in a few looks (or all alike, but for their fade).
+enum class Order { kColumns, kRows };
+enum class Looks { kMixed, kAlike };
+Scene Board(int x0, int y0, int columns, int rows, int pitch, const std::function<float(int, int)>& fading,
+            Order order = Order::kColumns, Looks looks = Looks::kMixed) {
   return [=] {
     SetColor(0, 0, 0);
     DrawRect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(columns * pitch),
              static_cast<float>(rows * pitch));
     const auto p = static_cast<float>(pitch);
-    for (int i = 0; i < columns; ++i) {
-      for (int j = 0; j < rows; ++j) {
-        const float x = static_cast<float>(x0 + i * pitch);
-        const float y = static_cast<float>(y0 + j * pitch);
-        const auto cell = [&](int r, int g, int b, float alpha) {
-          SetViewport(static_cast<int>(x) + 1, static_cast<int>(y) + 1, pitch - 2, pitch - 2);
-          SetBlend(ALPHABLEND);
-          SetAlpha(alpha);
-          SetColor(r, g, b);
-          DrawRect(x + 1, y + 1, p - 2, p - 2);
-          SetColor(255, 255, 255);
-          SetAlpha(alpha * 0.4f);
-          DrawOval(x - p / 3, y - p / 2, p * 1.6666666f, p);
-        };
-        const bool filled = (i * 7 + j * 3) % 4 == 0;
-        cell(filled ? 255 : 191, filled ? 165 : 191, filled ? 0 : 191, 1.0f);
-        const float fade = fading(i, j);
-        if (fade > 0) {
-          cell(255, 165 - 30 * ((i + j) % 3), 0, fade);  // three fading colours: more looks
-          SetBlend(LIGHTBLEND);
-          const int level = static_cast<int>(100 * fade);
-          SetColor(level, level, level);
-          DrawRect(x, y, p, p);
-        }
+    const bool mixed = looks == Looks::kMixed;
+    for (int k = 0; k < columns * rows; ++k) {
+      const int i = order == Order::kColumns ? k / rows : k % columns;
+      const int j = order == Order::kColumns ? k % rows : k / columns;
+      const float x = static_cast<float>(x0 + i * pitch);
+      const float y = static_cast<float>(y0 + j * pitch);
+      const auto cell = [&](int r, int g, int b, float alpha) {
+        SetViewport(static_cast<int>(x) + 1, static_cast<int>(y) + 1, pitch - 2, pitch - 2);
+        SetBlend(ALPHABLEND);
+        SetAlpha(alpha);
+        SetColor(r, g, b);
+        DrawRect(x + 1, y + 1, p - 2, p - 2);
+        SetColor(255, 255, 255);
+        SetAlpha(alpha * 0.4f);
+        DrawOval(x - p / 3, y - p / 2, p * 1.6666666f, p);
+      };
+      const bool filled = mixed && (i * 7 + j * 3) % 4 == 0;
+      cell(filled ? 255 : 191, filled ? 165 : 191, filled ? 0 : 191, 1.0f);
+      const float fade = fading(i, j);
+      if (fade > 0) {
+        cell(255, 165 - (mixed ? 30 * ((i + j) % 3) : 0), 0, fade);  // three fading colours: more looks
+        SetBlend(LIGHTBLEND);
+        const int level = static_cast<int>(100 * fade);
+        SetColor(level, level, level);
+        DrawRect(x, y, p, p);
       }
     }
     SetViewport(0, 0, kWidth, kHeight);
@@ -201,6 +206,12 @@ TEST_F(SdlFrame, FramesRedrawnWhereTheyChangedMatchWholeFrames) {
        Board(10, 135, 8, 8, 38, fadeOneLater)},
       {"a large board's cell goes on fading", Board(10, 135, 100, 100, 3, fadeOne),
        Board(10, 135, 100, 100, 3, fadeOneLater)},
+      {"a large board of cells alike starts fading in a block that cuts its columns",
+       Board(10, 135, 100, 100, 3, NoFade, Order::kColumns, Looks::kAlike),
+       Board(
+           10, 135, 100, 100, 3,
+           [](int i, int j) { return i >= 20 && i < 70 && j >= 30 && j < 80 ? 0.5f : 0.0f; }, Order::kColumns,
+           Looks::kAlike)},
   };
   for (const Case& c : cases) ExpectSameAsWhole(c.before, c.after, c.name);
 }
@@ -223,6 +234,14 @@ TEST_F(SdlFrame, CellsCopiedFromTheAtlasMatchCellsDrawnInPlace) {
          Board(0, 330, 80, 40, 4, distinct)();
        }},
       {"pitch 3, all fading", Board(10, 135, 100, 100, 3, all(0.85f))},
+      {"pitch 3, cells alike, all fading: columns longer than a strip",
+       Board(10, 135, 100, 100, 3, all(0.85f), Order::kColumns, Looks::kAlike)},
+      {"pitch 3, cells alike, some fading, drawn a row at a time",
+       Board(10, 135, 100, 100, 3, some, Order::kRows, Looks::kAlike)},
+      {"pitch 6, cells alike, off the window",
+       Board(-4, 420, 60, 30, 6, all(0.2f), Order::kRows, Looks::kAlike)},
+      {"pitch 12, cells alike, too large for strips",
+       Board(0, 0, 27, 27, 12, all(0.7f), Order::kColumns, Looks::kAlike)},
       {"pitch 3, some fading", Board(10, 135, 100, 100, 3, some)},
       {"pitch 4, all fading", Board(7, 20, 75, 75, 4, all(0.3f))},
       {"pitch 7, some fading", Board(1, 1, 46, 70, 7, some)},

@@ -11,6 +11,9 @@ namespace {
 // Cells of at most this side, in an atlas with this many keys.
 constexpr int kCellMaxSide = 64;
 constexpr size_t kAtlasKeys = 1024;  // a power of two; at most half of them are used
+// Strips are of cells of at most this side, at most this long: a strip always fits an empty atlas.
+constexpr int kStripCellMaxSide = 8;
+constexpr int kStripMaxLength = 256;
 
 }  // namespace
 
@@ -28,7 +31,7 @@ void CellAtlas::Empty() {
   full_ = false;
 }
 
-bool CellAtlas::Place(uint64_t key, int w, int h, size_t first, size_t end, PixelBox& slot) {
+bool CellAtlas::Place(uint64_t key, int w, int h, const Pending& cell, PixelBox& slot) {
   size_t at = static_cast<size_t>(key) & (kAtlasKeys - 1);
   while (keys_[at] != 0) {
     if (keys_[at] == key) {
@@ -56,7 +59,8 @@ bool CellAtlas::Place(uint64_t key, int w, int h, size_t first, size_t end, Pixe
   keys_[at] = key;
   slots_[at] = slot;
   ++entries_;
-  pending_.push_back({first, end, slot});
+  pending_.push_back(cell);
+  pending_.back().slot = slot;
   return true;
 }
 
@@ -81,6 +85,39 @@ uint64_t CellKey(const std::vector<Primitive>& prims, size_t first, size_t end) 
   uint64_t key = Combine(0, Pack16(head.cx1 - head.cx0, head.cy1 - head.cy0, 0, 0));
   for (size_t k = first; k < end; ++k) key = Combine(key, prims[k].shape);
   return key == 0 ? 1 : key;
+}
+
+CellRun FindRun(const std::vector<Primitive>& prims, size_t first, size_t end, uint64_t key) {
+  CellRun run{end, 1, 0, 0, key};
+  const Primitive& head = prims[first];
+  const int w = head.cx1 - head.cx0;
+  const int h = head.cy1 - head.cy0;
+  if (w > kStripCellMaxSide || h > kStripCellMaxSide) return run;
+  int lastX = head.cx0;
+  int lastY = head.cy0;
+  for (;;) {
+    const size_t next = CellEnd(prims, run.end);
+    if (next == run.end) break;
+    const Primitive& cell = prims[run.end];
+    const int stepX = cell.cx0 - lastX;
+    const int stepY = cell.cy0 - lastY;
+    if (run.count == 1) {
+      // Straight down or along, clear of the cell before: the strip's cells never overlap.
+      if (!((stepX == 0 && stepY >= h) || (stepY == 0 && stepX >= w))) break;
+    } else if (stepX != run.stepX || stepY != run.stepY) {
+      break;
+    }
+    if (cell.cx0 + w - head.cx0 > kStripMaxLength || cell.cy0 + h - head.cy0 > kStripMaxLength) break;
+    if (CellKey(prims, run.end, next) != key) break;  // the key holds the size: same size, same look
+    run.stepX = stepX;
+    run.stepY = stepY;
+    ++run.count;
+    run.end = next;
+    lastX = cell.cx0;
+    lastY = cell.cy0;
+  }
+  if (run.count > 1) run.key = Combine(key, Pack16(run.count, run.stepX, run.stepY, 1)) | 1;
+  return run;
 }
 
 }  // namespace platform

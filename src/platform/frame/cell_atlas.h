@@ -13,16 +13,24 @@ namespace platform {
 // In large frames, a run of primitives sharing one small clip that starts with an opaque rectangle covering
 // the clip (a glass board cell) looks the same wherever it is drawn: it is drawn once into an atlas texture
 // and copied from there, one textured quad per cell. Cells are found by their key, a hash of their shapes.
+//
+// Small cells of one look drawn one after another at a steady step (down a board's column) are a strip: the
+// cells drawn into the atlas at that step with transparent gaps, and copied as one quad blended over what is
+// under the gaps. On a large board a quad a cell costs the GL driver more than the cells' few pixels.
 class CellAtlas {
  public:
   // The atlas texture's side.
   static constexpr int kSide = 512;
 
-  // A cell placed in the atlas that has not been drawn there yet: primitives [first, end) of the frame.
+  // A cell placed in the atlas that has not been drawn there yet: primitives [first, end) of the frame,
+  // `count` times at a step of (stepX, stepY) for a strip.
   struct Pending {
     size_t first = 0;
     size_t end = 0;
     PixelBox slot;
+    int count = 1;
+    int stepX = 0;
+    int stepY = 0;
   };
 
   // Makes the key table (once the texture exists).
@@ -33,7 +41,7 @@ class CellAtlas {
   bool Full() const { return full_; }
   // The place of a cell of this key and size, found or newly taken (then pending, of primitives
   // [first, end)); false when the atlas is full.
-  bool Place(uint64_t key, int w, int h, size_t first, size_t end, PixelBox& slot);
+  bool Place(uint64_t key, int w, int h, const Pending& cell, PixelBox& slot);
   std::vector<Pending>& PendingCells() { return pending_; }
 
  private:
@@ -51,5 +59,17 @@ class CellAtlas {
 size_t CellEnd(const std::vector<Primitive>& prims, size_t i);
 // The key of the cell of primitives [first, end): its size and its shapes, never 0.
 uint64_t CellKey(const std::vector<Primitive>& prims, size_t first, size_t end);
+
+// Cells of one look from prims[first] on, each right after the one before at one step: the strip they make.
+struct CellRun {
+  size_t end = 0;  // the end of the last cell's primitives
+  int count = 1;
+  int stepX = 0;
+  int stepY = 0;
+  uint64_t key = 0;  // the look of the whole strip (the first cell's key for a single cell)
+};
+// The run starting with the cell [first, end) of this key; a single cell when its cells are too large to be
+// worth a strip or the next cell differs.
+CellRun FindRun(const std::vector<Primitive>& prims, size_t first, size_t end, uint64_t key);
 
 }  // namespace platform

@@ -66,6 +66,26 @@ TEST(FrameRecord, ReplaysLargeFramesAsWellFormedBatches) {
   }
 }
 
+TEST(FrameRecord, StripsOfCellsAlikeAreWellFormed) {
+  // A board of 120 x 120 cells of 4 pixels drawn a column at a time, each column's cells alike: strips, cut
+  // to the longest the atlas takes. Each frame gives the columns new looks, more than the atlas holds.
+  LoggingTarget target(kWidth, kHeight, true);
+  FrameRecord frame(target, kWidth, kHeight, true);
+  for (int shift = 0; shift < 8; ++shift) {
+    frame.Clear(255, 255, 255);
+    for (int i = 0; i < 120 * 120; ++i) {
+      const ClipRect cell{(i / 120) * 4, (i % 120) * 4, 3, 3};
+      const auto x = static_cast<float>(cell.x);
+      const auto y = static_cast<float>(cell.y);
+      frame.FillRect(x, y, 3, 3, State(i / 120 + shift * 120, cell));
+      frame.FillOval(x - 1, y - 2, 5, 4, State(255, cell, 0.4f));
+    }
+    frame.Replay(true);
+    ASSERT_FALSE(HasFailure()) << "frame " << shift;
+  }
+  EXPECT_GT(target.cellBatches, 0);
+}
+
 TEST(FrameRecord, AFadeOverAFiveByFiveBoardIsDrawnIntoTheAtlasOnlyOnce) {
   // The default window's 5 x 5 board: glass cells of 63 x 63 pixels, nine of them fading over twenty frames
   // again and again, each frame of the fade a look of its own. After the first fade every look is in the
