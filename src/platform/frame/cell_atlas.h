@@ -39,8 +39,8 @@ class CellAtlas {
   void Empty();
   // Whether a cell could not be placed for want of room; cleared by Empty.
   bool Full() const { return full_; }
-  // The place of a cell of this key and size, found or newly taken (then pending, of primitives
-  // [first, end)); false when the atlas is full.
+  // The place of a cell (or strip) of this key and size, found or newly taken (then `cell` is pending, in
+  // that slot); false when the atlas is full.
   bool Place(uint64_t key, int w, int h, const Pending& cell, PixelBox& slot);
   std::vector<Pending>& PendingCells() { return pending_; }
 
