@@ -88,7 +88,8 @@ uint64_t CellKey(const std::vector<Primitive>& prims, size_t first, size_t end) 
 }
 
 CellRun FindRun(const std::vector<Primitive>& prims, size_t first, size_t end, uint64_t key) {
-  CellRun run{end, 1, 0, 0, key};
+  CellRun run{end, {}, key};
+  Strip& strip = run.strip;
   const Primitive& head = prims[first];
   const int w = head.cx1 - head.cx0;
   const int h = head.cy1 - head.cy0;
@@ -101,22 +102,22 @@ CellRun FindRun(const std::vector<Primitive>& prims, size_t first, size_t end, u
     const Primitive& cell = prims[run.end];
     const int stepX = cell.cx0 - lastX;
     const int stepY = cell.cy0 - lastY;
-    if (run.count == 1) {
+    if (strip.count == 1) {
       // Straight down or along, clear of the cell before: the strip's cells never overlap.
       if (!((stepX == 0 && stepY >= h) || (stepY == 0 && stepX >= w))) break;
-    } else if (stepX != run.stepX || stepY != run.stepY) {
+    } else if (stepX != strip.stepX || stepY != strip.stepY) {
       break;
     }
     if (cell.cx0 + w - head.cx0 > kStripMaxLength || cell.cy0 + h - head.cy0 > kStripMaxLength) break;
     if (CellKey(prims, run.end, next) != key) break;  // the key holds the size: same size, same look
-    run.stepX = stepX;
-    run.stepY = stepY;
-    ++run.count;
+    strip.stepX = stepX;
+    strip.stepY = stepY;
+    ++strip.count;
     run.end = next;
     lastX = cell.cx0;
     lastY = cell.cy0;
   }
-  if (run.count > 1) run.key = Combine(key, Pack16(run.count, run.stepX, run.stepY, 1)) | 1;
+  if (strip.count > 1) run.key = Combine(key, Pack16(strip.count, strip.stepX, strip.stepY, 1)) | 1;
   return run;
 }
 

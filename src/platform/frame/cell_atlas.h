@@ -17,20 +17,25 @@ namespace platform {
 // Small cells of one look drawn one after another at a steady step (down a board's column) are a strip: the
 // cells drawn into the atlas at that step with transparent gaps, and copied as one quad blended over what is
 // under the gaps. On a large board a quad a cell costs the GL driver more than the cells' few pixels.
+// How many cells alike a slot holds, and the step from one to the next (a single cell: one, no step).
+struct Strip {
+  int count = 1;
+  int stepX = 0;
+  int stepY = 0;
+};
+
 class CellAtlas {
  public:
   // The atlas texture's side.
   static constexpr int kSide = 512;
 
   // A cell placed in the atlas that has not been drawn there yet: primitives [first, end) of the frame,
-  // `count` times at a step of (stepX, stepY) for a strip.
+  // drawn at each place of the strip.
   struct Pending {
     size_t first = 0;
     size_t end = 0;
     PixelBox slot;
-    int count = 1;
-    int stepX = 0;
-    int stepY = 0;
+    Strip strip;
   };
 
   // Makes the key table (once the texture exists).
@@ -63,9 +68,7 @@ uint64_t CellKey(const std::vector<Primitive>& prims, size_t first, size_t end);
 // Cells of one look from prims[first] on, each right after the one before at one step: the strip they make.
 struct CellRun {
   size_t end = 0;  // the end of the last cell's primitives
-  int count = 1;
-  int stepX = 0;
-  int stepY = 0;
+  Strip strip;
   uint64_t key = 0;  // the look of the whole strip (the first cell's key for a single cell)
 };
 // The run starting with the cell [first, end) of this key; a single cell when its cells are too large to be

@@ -108,9 +108,10 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
       CellRun run;
       if (end > i) {
         run = FindRun(prims, i, end, CellKey(prims, i, end));
-        const CellAtlas::Pending cell{i, end, {}, run.count, run.stepX, run.stepY};
-        const int w = p.cx1 - p.cx0 + (run.count - 1) * run.stepX;
-        const int h = p.cy1 - p.cy0 + (run.count - 1) * run.stepY;
+        const Strip& strip = run.strip;
+        const CellAtlas::Pending cell{i, end, {}, strip};
+        const int w = p.cx1 - p.cx0 + (strip.count - 1) * strip.stepX;
+        const int h = p.cy1 - p.cy0 + (strip.count - 1) * strip.stepY;
         placed = cells_.Place(run.key, w, h, cell, slot);
         if (!placed && cells_.Full()) {
           // A full atlas is emptied once what uses it has been drawn, never left to the cells after.
@@ -123,9 +124,10 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
         const auto side = static_cast<float>(CellAtlas::kSide);
         const PixelBox box{p.cx0, p.cy0, p.cx0 + slot.x1 - slot.x0, p.cy0 + slot.y1 - slot.y0};
         // A strip is blended: its gaps are transparent, its cells opaque. A single cell is copied.
-        AddQuad(screen_.Join(run.count > 1 ? kBlendAlpha : kBlendNone, cellTexture_, Intersect(box, area)),
-                box, static_cast<float>(slot.x0) / side, static_cast<float>(slot.y0) / side,
-                static_cast<float>(slot.x1) / side, static_cast<float>(slot.y1) / side, 0xFFFFFFFFu);
+        AddQuad(
+            screen_.Join(run.strip.count > 1 ? kBlendAlpha : kBlendNone, cellTexture_, Intersect(box, area)),
+            box, static_cast<float>(slot.x0) / side, static_cast<float>(slot.y0) / side,
+            static_cast<float>(slot.x1) / side, static_cast<float>(slot.y1) / side, 0xFFFFFFFFu);
         i = run.end;
         continue;
       }
@@ -216,11 +218,12 @@ void FrameRecord::DrawPendingCells(const std::vector<Primitive>& prims) {
   for (const CellAtlas::Pending& cell : cells_.PendingCells()) {
     const Primitive& head = prims[cell.first];
     // A strip's slot is cleared to transparent first: what shows through its gaps is what is under it.
-    if (cell.count > 1) AddQuad(cellBatches_.Join(kBlendNone, nullptr, cell.slot), cell.slot, 0, 0, 0, 0, 0);
+    const Strip& strip = cell.strip;
+    if (strip.count > 1) AddQuad(cellBatches_.Join(kBlendNone, nullptr, cell.slot), cell.slot, 0, 0, 0, 0, 0);
     // Its cells all look alike: the first one's primitives are drawn at each place.
-    for (int n = 0; n < cell.count; ++n) {
-      const int dx = cell.slot.x0 + n * cell.stepX - head.cx0;
-      const int dy = cell.slot.y0 + n * cell.stepY - head.cy0;
+    for (int n = 0; n < strip.count; ++n) {
+      const int dx = cell.slot.x0 + n * strip.stepX - head.cx0;
+      const int dy = cell.slot.y0 + n * strip.stepY - head.cy0;
       const PixelBox place{head.cx0 + dx, head.cy0 + dy, head.cx1 + dx, head.cy1 + dy};
       for (size_t k = cell.first; k < cell.end; ++k) BatchPrimitive(cellBatches_, prims[k], dx, dy, place);
     }
