@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/platform_state.h"
-
 namespace platform {
 namespace {
 
@@ -67,7 +65,5 @@ void FramePacing::ShowPaced(Clock& clock, Renderer& renderer) {
   last_ = {due, now, woke, shown};
   timeline_.Advance(now);
 }
-
-const FrameTimes& LastFrameTimes() { return Platform().pacing.Last(); }
 
 }  // namespace platform

@@ -13,6 +13,8 @@ void UseWindowSystem(std::unique_ptr<WindowSystem> system) {
   Platform().system = std::move(system);
 }
 
+const FrameTimes& LastFrameTimes() { return Platform().pacing.Last(); }
+
 }  // namespace platform
 
 using platform::Platform;

@@ -42,8 +42,9 @@ class TStream {
 
   bool Flush() {
     if (fd_ < 0 || failed_) return fail();
-    if (writing_ && (platform::Refused(platform::FileStep::kWrite, path_) || ::fsync(fd_) != 0))
-      return fail();
+    if (!writing_) return true;
+    platform::AwaitFlush(path_);
+    if (platform::Refused(platform::FileStep::kWrite, path_) || ::fsync(fd_) != 0) return fail();
     return true;
   }
 

@@ -12,12 +12,6 @@
 #include "platform/files/stream.h"
 #include "platform/platform.h"
 
-namespace platform {
-
-FileRefusal fileRefusal = nullptr;
-
-}  // namespace platform
-
 int FileType(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return FILETYPE_NONE;

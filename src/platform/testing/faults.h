@@ -1,4 +1,5 @@
-// Making file operations fail in tests, as a full disk or an unprivileged user would.
+// Making file operations fail in tests, as a full disk or an unprivileged user would, or wait, as a busy disk
+// would.
 #pragma once
 
 #include <string>
@@ -17,5 +18,14 @@ enum class Denial {
 // Makes that refusal happen for every path containing `fragment`, as permissions would for a user other
 // than root; an empty fragment ends the fault.
 void InjectDenial(Denial what, const std::string& fragment);
+
+// Holds every flush to the disk of a path containing `fragment` where it starts, as a disk busy with other
+// work would, until ReleaseFlushes(); a flush held ten seconds goes on by itself, so that a test which waits
+// for its own held flush fails rather than hangs.
+void HoldFlushes(const std::string& fragment);
+// Whether a flush is being held now.
+bool FlushHeld();
+// Lets every held flush go on, and holds no more.
+void ReleaseFlushes();
 
 }  // namespace platform
