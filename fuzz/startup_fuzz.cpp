@@ -25,10 +25,10 @@
 #include "app/app.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
+#include "midend/midend.h"
 #include "platform/platform.h"
 #include "platform/testing/headless.h"
 #include "play/game.h"
-#include "play/kept_game.h"
 #include "settings/best_scores.h"
 #include "settings/settings.h"
 #include "state/state.h"
@@ -81,7 +81,7 @@ void StartUp() {
   pzState::CurrentState.reset();
   pzSettings::Load();
   pzBestScores::Load();
-  pzKeptGame::Load();
+  pzMidend::Load();
   const int height = pzSettings::Height;
   hl::Start(pzGame::GetWidthForHeight(height), height);
   app::RegisterResources();
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(ReadBytes("game.ini") == kept, "start-up leaves game.ini untouched");
 
   // The kept game, when one is offered: continued, paused, resumed and played for a few frames.
-  const std::string& title = pzKeptGame::OfferedTitle();
+  const std::string& title = pzMidend::OfferedTitle();
   Check(menu->_Menu->GetText(5) == (title.empty() ? "" : "Continue " + title), "row 5 offers the kept game");
   if (!title.empty()) {
     menu->_Settings->Disable();

@@ -16,14 +16,15 @@
 #include "allocations.h"
 #include "app/app.h"
 #include "menu/menu_state.h"
+#include "midend/midend.h"
 #include "platform/backend.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "play/kept_game.h"
 #include "play/modes.h"
 #include "settings/settings.h"
 #include "state/state.h"
+#include "store/store.h"
 
 namespace budget {
 namespace {
@@ -147,9 +148,10 @@ void DefaultSettings(int columns, int rows) {
 using Tick = std::function<void()>;
 
 // A Custom game with a scattered third of the board filled and the pointer over the board.
-std::shared_ptr<pzGame> StartGame(int size) {
+// A game of size x size cells, a third of them filled. The game in play, kept in game.ini, when kept.
+std::shared_ptr<pzGame> StartGame(int size, bool kept = false) {
   DefaultSettings(size, size);
-  auto game = MakeGame(GameMode::Custom);
+  auto game = kept ? pzMidend::Start(GameMode::Custom) : MakeGame(GameMode::Custom);
   for (int32_t x = 0; x < size; ++x) {
     for (int32_t y = 0; y < size; ++y) {
       if ((x * 7 + y * 3) % 3 == 0) game->_MainGrid->FillGrid(x, y, 1);
@@ -166,7 +168,7 @@ Tick Refade(const std::shared_ptr<pzGame>& game, int32_t x, int32_t y, int32_t s
 }
 
 int RunGameScene(const std::string& name, int frames) {
-  if (name == "save5") pzKeptGame::StartHelper();  // as the program does, before the window opens
+  if (name == "save5") pzStore::StartWriter();  // as the program does, before anything is saved
   app::RegisterResources();
   AppTitle("Tessaly");
   DefaultSettings(5, 5);
@@ -201,8 +203,7 @@ int RunGameScene(const std::string& name, int frames) {
     if (mkdtemp(dir.data()) == nullptr) return 1;
     std::filesystem::current_path(dir);
     pzSettings::Load();
-    const auto game = StartGame(5);
-    pzKeptGame::Begin(*game);
+    const auto game = StartGame(5, true);
     pzState::CurrentState = game;
     tick = [] { PushButton(SDL_BUTTON_RIGHT); };
   } else {
@@ -232,7 +233,10 @@ int RunGameScene(const std::string& name, int frames) {
   }
   Report(SDL_GetCurrentVideoDriver(), records);
   pzState::CurrentState.reset();
-  if (name == "save5") std::filesystem::remove_all(std::filesystem::current_path());
+  if (name == "save5") {
+    pzStore::StopWriter();  // what is pending is written, as at the program's end, before the folder goes
+    std::filesystem::remove_all(std::filesystem::current_path());
+  }
   EndGraphics();
   return 0;
 }

@@ -4,13 +4,14 @@
 #include <cstdio>
 
 #include "menu/menu_state.h"
+#include "midend/midend.h"
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "play/kept_game.h"
 #include "settings/best_scores.h"
 #include "settings/settings.h"
 #include "state/state.h"
+#include "store/store.h"
 #include "textcolour/game_font.h"
 
 namespace app {
@@ -30,6 +31,7 @@ void RegisterResources() {
 
 void FramePass(const StateFactory& makeMenu) {
   pzState::RunCurrent();
+  pzMidend::Watch();
   Cls();
   pzState::RenderCurrent();
   Flip(-1);
@@ -39,12 +41,10 @@ void FramePass(const StateFactory& makeMenu) {
 void RunLoop(const StateFactory& makeMenu) {
   while (!AppTerminate()) FramePass(makeMenu);
   // The window was closed (or a hangup or SIGTERM came) during play: the game is kept as it stands.
-  if (const auto game = std::dynamic_pointer_cast<pzGame>(pzState::CurrentState)) pzKeptGame::Save(*game);
+  pzMidend::Close();
 }
 
 int Main() {
-  // Forked first, while the program is one thread: saving a move must never hold up a frame.
-  pzKeptGame::StartHelper();
   RegisterResources();
   AppTitle(kTitle);
   // Before anything is read or written: with nowhere to show the window there is nothing to play.
@@ -52,9 +52,11 @@ int Main() {
     std::fprintf(stderr, "tessaly: %s\n", GraphicsError().c_str());
     return 1;
   }
+  // Every file is saved beside the frame loop from now on, so that no frame waits for the disk.
+  pzStore::StartWriter();
   pzSettings::Load();
   pzBestScores::Load();
-  pzKeptGame::Load();
+  pzMidend::Load();
   const int height = pzSettings::Height;
   if (Graphics(pzGame::GetWidthForHeight(height), height, 0, 60, 0) == 0) {
     std::fprintf(stderr, "tessaly: cannot open the game window: %s\n", GraphicsError().c_str());
@@ -65,6 +67,8 @@ int Main() {
   RunLoop(MakeMainMenu);
   pzState::CurrentState.reset();
   EndGraphics();
+  // Everything asked of the files is written before the program ends.
+  pzStore::StopWriter();
   return 0;
 }
 

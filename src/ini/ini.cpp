@@ -2,6 +2,7 @@
 #include "ini/ini.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -331,4 +332,18 @@ std::string FloatToText(float value) {
   char text[48];
   std::snprintf(text, sizeof text, "%#.9g", static_cast<double>(value));
   return text;
+}
+
+std::optional<int32_t> ParseStrictInt(const std::string& text) {
+  const char* first = text.data();
+  const char* const last = text.data() + text.size();
+  // from_chars takes a leading "-" but not a "+"; a "+" must still be followed by a digit.
+  if (first != last && *first == '+') {
+    ++first;
+    if (first == last || *first < '0' || *first > '9') return std::nullopt;
+  }
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return value;
 }

@@ -124,5 +124,9 @@ std::optional<std::vector<std::string>> SplitString(const std::string& text, con
 // without digits gives 0; values beyond 32 bits saturate at INT32_MIN / INT32_MAX.
 int32_t TextToInt(const std::string& text);
 
+// A number as the game writes it: an optional sign and decimal digits, nothing else, within 32 bits. Any
+// other text (empty, "abc", "12abc", "1e3", " 5", too large) is no number at all.
+std::optional<int32_t> ParseStrictInt(const std::string& text);
+
 // A float in the %#.9g format: 9 significant digits, the point and trailing zeros kept ("20.0000000").
 std::string FloatToText(float value);

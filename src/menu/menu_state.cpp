@@ -5,7 +5,7 @@
 #include <array>
 
 #include "menu/menu.h"
-#include "play/kept_game.h"
+#include "midend/midend.h"
 #include "play/modes.h"
 #include "settings/settings.h"
 #include "textcolour/game_font.h"
@@ -13,9 +13,8 @@
 
 namespace {
 
-constexpr std::array<const char*, 7> kMainRows = {
-    "Single-player Standard", "Single-player Survival", "Single-player Custom", "Hotseat", "Settings", "",
-    "Exit"};
+// The rows after the modes' own (rows 0 to 3, from the table of modes).
+constexpr std::array<const char*, 3> kMainRowsAfterModes = {"Settings", "", "Exit"};
 constexpr int kSettingsRows = 9;
 
 enum MainRow { kStandard = 0, kSurvival = 1, kCustom = 2, kHotseat = 3, kSettingsRow = 4, kExit = 6 };
@@ -97,9 +96,10 @@ std::shared_ptr<pzMenuState> pzMenuState::Init() {
   _Menu->Initialise(GameMenuCallback, context);
   _Menu->SetPosition(30.0f * scale, 40.0f * scale);
   _Menu->SetSpacing(static_cast<int>(20.0f * scale));
-  for (const char* row : kMainRows) _Menu->AddItem(row);
+  for (const TModeRules& mode : kModes) _Menu->AddItem(mode.menuLabel);
+  for (const char* row : kMainRowsAfterModes) _Menu->AddItem(row);
   // The empty row offers a game kept from an earlier run, when there is one.
-  if (const std::string& kept = pzKeptGame::OfferedTitle(); !kept.empty())
+  if (const std::string& kept = pzMidend::OfferedTitle(); !kept.empty())
     _Menu->ChangeItem(kContinue, "Continue " + kept);
 
   _Settings = std::make_shared<pzMenu>();
@@ -133,17 +133,12 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
       case kStandard:
       case kSurvival:
       case kCustom:
-      case kHotseat: {
-        static constexpr std::array<GameMode, 4> kModes = {GameMode::Standard, GameMode::Survival,
-                                                           GameMode::Custom, GameMode::Hotseat};
-        const auto game = MakeGame(kModes[static_cast<size_t>(index)]);
-        pzKeptGame::Begin(*game);
-        pzState::CurrentState = game;
+      case kHotseat:
+        pzState::CurrentState = pzMidend::Start(kModes[static_cast<size_t>(index)].mode);
         Leave();
         break;
-      }
       case kContinue:
-        if (auto game = pzKeptGame::Continue()) {
+        if (auto game = pzMidend::Continue()) {
           pzState::CurrentState = std::move(game);
           Leave();
         }

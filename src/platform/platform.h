@@ -263,20 +263,6 @@ std::string SaveFileSafely(const std::string& path, const std::string& text);
 // never removed. Nothing at the path is no fault.
 std::string RemoveFileSafely(const std::string& path);
 
-// What the helper process does with one message.
-using HelperWork = void (*)(const std::string& message);
-// Starts a helper process for work that may wait on the disk, so that no frame waits for it: it does `work`
-// on each message sent, one at a time in the order sent, and ends when the program ends (in any way), once
-// every message sent has been done; a normal exit waits for that. A message still waiting when the next one
-// comes with the same first line is out of date: only the later one is done. Start it while the program is
-// still one thread, before the window opens. False when it cannot be started.
-bool StartHelperProcess(HelperWork work);
-// Sends a message to the helper. False when there is none (never started, or gone): the caller then does
-// the work itself.
-bool SendToHelper(const std::string& message);
-// Waits until the helper has done every message sent, and ends it.
-void StopHelperProcess();
-
 // An advisory lock on the directory holding the file a path names (links followed), taken by each process
 // that saves that file, so that saves of several processes take turns. Released when destroyed; leaves no
 // file behind. Proceeds unlocked when the directory cannot be locked, or is held for more than two seconds.

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "play/kept_game.h"
 #include "random/random.h"
 #include "settings/settings.h"
 #include "textcolour/game_font.h"
@@ -124,7 +123,6 @@ int pzGame::Run() {
     return 0;
   }
   if (IsGameOver() == 0) {
-    bool moved = false;
     AimPiece(placeKeys);
     if ((MouseHit(MOUSE_LEFT) != 0) || placeKeys != 0) {
       // The piece's 3 x 3 box is centred on the cell under the pointer (or the keyboard cursor).
@@ -132,7 +130,6 @@ int pzGame::Run() {
       if (result >= 0) {
         AddScore(result);
         NextPlayer();
-        moved = true;
       }
       if (result == -2 || GetRemainingMoves() == 0) GameOver();
     }
@@ -140,11 +137,7 @@ int pzGame::Run() {
     const int skipKeys = KeyHit(KEY_BACKSPACE) + KeyHit(KEY_DELETE);
     if ((MouseHit(MOUSE_RIGHT) != 0 || skipKeys != 0 || GetTimeLeft() <= 0) && GetRemainingMoves() != 0) {
       SkipPiece();
-      moved = true;
     }
-    // Every move is kept at once, so that a game interrupted after it goes on from there; a game that has
-    // just ended is no longer kept.
-    if (moved || IsGameOver() != 0) pzKeptGame::Save(*this);
   } else if ((MouseHit(MOUSE_LEFT) != 0) || placeKeys != 0) {
     Leave();
   }
@@ -279,8 +272,6 @@ void pzGame::RestartMoveTimer() { _deadline = ClockAfter(_timelimit); }
 void pzGame::Leave() {
   if (pzState::CurrentState.get() != this) return;
   pzState::CurrentState.reset();
-  // No trace of a game that was left remains.
-  pzKeptGame::Remove();
 }
 
 float pzGame::TimeBarHeight() const {

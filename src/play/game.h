@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "play/game_setup.h"
 #include "play/grid.h"
 #include "state/state.h"
 
@@ -50,6 +51,8 @@ class pzGame : public pzState {
   int32_t _GameOver = 0;
   // The mode's name, used in the final score line.
   std::string _Title = "Game";
+  // The game's mode, as the factory made it.
+  GameMode _Mode = GameMode::Custom;
 
   // The keyboard cursor: a board cell moved by the arrow keys, from the middle cell at the start.
   int32_t _cursorx = 0;
@@ -110,7 +113,8 @@ class pzGame : public pzState {
   virtual int32_t NextPiece();
   // Passes the turn.
   virtual int32_t NextPlayer();
-  // Moves left: 0 when used up, negative when there is no limit.
+  // Moves left: 0 when used up, negative when there is no limit. Every move takes one, also without a limit
+  // (the count goes on below -1), so a change of it tells that a move was made.
   virtual int32_t GetRemainingMoves() const;
 
   // Milliseconds until the move timer runs out, negative once it has; while paused, what it had left when

@@ -1,4 +1,5 @@
-// The game modes: shuffled dealing, the score panels and the factory that applies each mode's parameters.
+// The game modes: the table's lookups, shuffled dealing, the score panels and the factory that sets a game up
+// as its mode's rules and the settings say.
 #include "play/modes.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <utility>
 
 #include "random/random.h"
-#include "settings/best_scores.h"
 #include "settings/settings.h"
 #include "textcolour/text.h"
 
@@ -73,9 +73,9 @@ void DrawPausedLines(const pzGame& game) {
   DrawCentredLine(kPressP, game._w / 2, middle, game._w);
 }
 
-// Twice the moves for two players, held inside the 32-bit range; negative stays negative (no limit).
-int32_t SharedMoves(int32_t movesEach) {
-  const int64_t total = int64_t{movesEach} * 2;
+// The moves of all players together, held inside the 32-bit range; negative stays negative (no limit).
+int32_t SharedMoves(int32_t movesEach, int32_t players) {
+  const int64_t total = int64_t{movesEach} * players;
   return static_cast<int32_t>(
       std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
@@ -121,20 +121,6 @@ int pzStandardGame::Render() {
   return 0;
 }
 
-int32_t pzStandardGame::GameOver() {
-  const bool ending = IsGameOver() == 0;
-  pzGame::GameOver();
-  if (!ending || _BestKey.empty()) return 0;
-  // The score is final here: a skip that ends the game costs nothing.
-  const int32_t score = _Score.empty() ? 0 : _Score[0];
-  if (pzBestScores::Record(_BestKey, score)) {
-    _BestLine = "New best score!";
-  } else {
-    _BestLine = Line("Best score: ", pzBestScores::Get(_BestKey).value_or(score));
-  }
-  return 0;
-}
-
 int pzHotseatGame::Render() {
   pzGame::Render();
   SetBlend(ALPHABLEND);
@@ -158,35 +144,52 @@ int pzHotseatGame::Render() {
   return 0;
 }
 
-std::shared_ptr<pzGame> MakeGame(GameMode mode) {
-  switch (mode) {
-    case GameMode::Standard: {
-      auto game = std::make_shared<pzStandardGame>();
-      game->Init("Standard game", 5, 5, 1, 0);
-      game->SetSkipLimit(-1);
-      game->SetTurnsLimit(35);
-      game->_BestKey = "Standard";
-      return game;
-    }
-    case GameMode::Survival: {
-      auto game = std::make_shared<pzStandardGame>();
-      game->Init("Survival game", 5, 5, 1, 0);
-      game->SetSkipLimit(0);
-      game->SetTurnsLimit(-1);
-      game->_BestKey = "Survival";
-      return game;
-    }
-    case GameMode::Custom: {
-      auto game = std::make_shared<pzStandardGame>();
-      game->Init("Custom game", pzSettings::GameWidth, pzSettings::GameHeight, 1, pzSettings::Seed);
-      return game;
-    }
-    case GameMode::Hotseat: {
-      auto game = std::make_shared<pzHotseatGame>();
-      game->Init("Hotseat game", pzSettings::GameWidth, pzSettings::GameHeight, 2, pzSettings::Seed);
-      game->SetTurnsLimit(SharedMoves(pzSettings::Moves));
-      return game;
-    }
+const TModeRules& RulesOf(GameMode mode) {
+  for (const TModeRules& rules : kModes) {
+    if (rules.mode == mode) return rules;
+  }
+  return kModes[0];
+}
+
+const TModeRules* RulesNamed(std::string_view name) {
+  for (const TModeRules& rules : kModes) {
+    if (name == rules.name) return &rules;
   }
   return nullptr;
 }
+
+TGameSetup SetupFor(GameMode mode) {
+  const TModeRules& rules = RulesOf(mode);
+  const auto fixedOr = [](int32_t fixed, int32_t setting) {
+    return fixed == kFromSettings ? setting : fixed;
+  };
+  TGameSetup setup;
+  setup.mode = mode;
+  setup.width = fixedOr(rules.board, pzSettings::GameWidth);
+  setup.height = fixedOr(rules.board, pzSettings::GameHeight);
+  setup.moves = fixedOr(rules.moves, SharedMoves(pzSettings::Moves, rules.players));
+  setup.skips = fixedOr(rules.skips, pzSettings::Skips);
+  setup.timeLimit = fixedOr(rules.timeLimit, pzSettings::Movetime);
+  setup.seed = rules.settingsSeed ? pzSettings::Seed : 0;
+  return setup;
+}
+
+std::shared_ptr<pzGame> MakeGame(const TGameSetup& setup) {
+  const TModeRules& rules = RulesOf(setup.mode);
+  std::shared_ptr<pzGame> game;
+  if (rules.dealing == TDealing::kShuffledSet) {
+    game = std::make_shared<pzStandardGame>();
+  } else {
+    game = std::make_shared<pzHotseatGame>();
+  }
+  game->Init(rules.title, setup.width, setup.height, rules.players, setup.seed);
+  game->_Mode = setup.mode;
+  // Init took the limits from the settings; the setup's own replace them (none of this draws a piece).
+  game->SetSkipLimit(setup.skips);
+  game->SetTurnsLimit(setup.moves);
+  // Setting the same time again would restart the move timer a moment later than Init did.
+  if (game->_timelimit != setup.timeLimit) game->SetTimeLimit(setup.timeLimit);
+  return game;
+}
+
+std::shared_ptr<pzGame> MakeGame(GameMode mode) { return MakeGame(SetupFor(mode)); }

@@ -2,10 +2,8 @@
 // time through the settings' own save.
 #include "settings/best_scores.h"
 
-#include <charconv>
 #include <map>
 #include <memory>
-#include <system_error>
 
 #include "ini/ini.h"
 #include "settings/settings.h"
@@ -62,16 +60,4 @@ bool pzBestScores::Record(const std::string& key, int32_t score) {
   return true;
 }
 
-std::optional<int32_t> pzBestScores::ParseScore(const std::string& text) {
-  const char* first = text.data();
-  const char* const last = text.data() + text.size();
-  // from_chars takes a leading "-" but not a "+"; a "+" must still be followed by a digit.
-  if (first != last && *first == '+') {
-    ++first;
-    if (first == last || *first < '0' || *first > '9') return std::nullopt;
-  }
-  int32_t value = 0;
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (error != std::errc() || end != last) return std::nullopt;
-  return value;
-}
+std::optional<int32_t> pzBestScores::ParseScore(const std::string& text) { return ParseStrictInt(text); }

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "ini/ini.h"
-#include "platform/platform.h"
+#include "store/store.h"
 
 int pzSettings::Height = 0;
 int pzSettings::Glass = 0;
@@ -64,71 +63,11 @@ void PutValue(TLumoIni& document, const std::string& section, const std::string&
   document.SetSectionValue(section, key, text);
 }
 
-// What saving needs to remember between setter calls.
-struct TSaveState {
-  // A file refused at start-up (over the size limit, unreadable, not a regular file) is not this program's
-  // to overwrite: for the rest of the run, changes stay in memory.
-  bool refused = false;
-  // This program's changes that have not reached the file yet, in the order they were first made.
-  struct TChange {
-    std::string section;
-    std::string key;
-    std::string text;
-    pzSettings::Replaces replaces = nullptr;
-  };
-  std::vector<TChange> unsaved;
-
-  void Remember(const std::string& section, const std::string& key, const std::string& text,
-                pzSettings::Replaces replaces) {
-    for (auto& change : unsaved) {
-      if (change.section == section && change.key == key) {
-        change.text = text;
-        change.replaces = replaces;
-        return;
-      }
-    }
-    unsaved.push_back({section, key, text, replaces});
-  }
-};
-
-TSaveState& SaveState() {
-  static TSaveState state;
-  return state;
-}
-
-// config.ini as it is now, read with the limits of the settings document.
-std::shared_ptr<TLumoIni> ReadFileNow() {
-  const auto file = TLumoIni::Create(pzSettings::ini->Filename);
-  file->MaxFileBytes = pzSettings::ini->MaxFileBytes;
-  file->Load();
-  return file;
-}
-
-// Puts this program's unsaved changes into the file as it is now, under the directory lock, so that what
-// another copy of the game or a hand edit wrote meanwhile is kept. True when the file was written.
-bool SaveChanges(TSaveState& state) {
-  const TDirectoryLock lock(pzSettings::ini->Filename);
-  const auto onDisk = ReadFileNow();
-  if (onDisk->LastLoadRefused) return false;
-  FillDefaults(onDisk);
-  for (const auto& change : state.unsaved) {
-    const bool replaces =
-        !change.replaces || change.replaces(onDisk->GetSectionValue(change.section, change.key), change.text);
-    if (replaces) PutValue(*onDisk, change.section, change.key, change.text);
-  }
-  onDisk->Save(1);
-  if (onDisk->LastSaveFailed) return false;
-  state.unsaved.clear();
-  return true;
-}
-
 }  // namespace
 
 int pzSettings::Load() {
-  ini = TLumoIni::Create(kFileName);
-  ini->MaxFileBytes = kMaxFileBytes;
-  ini->Load();
-  SaveState() = TSaveState{ini->LastLoadRefused, {}};
+  // Every save of the file fills in the keys it lacks, as the first start writes them.
+  ini = pzStore::Read(kFileName, FillDefaults);
   FillDefaults(ini);
   Height = std::clamp(LoadInt(kDisplay, "Height"), kMinHeight, kMaxHeight);
   Glass = LoadInt(kDisplay, "Glass") != 0 ? 1 : 0;
@@ -140,7 +79,7 @@ int pzSettings::Load() {
   Skips = std::max(LoadInt(kGame, "Skips"), kUnlimited);
   Seed = 0;
   // Creates the file on the first start; an existing file is left as it is.
-  if (!SaveState().refused) ini->Save(0);
+  pzStore::Create(kFileName, ini->GetIniText());
   return 0;
 }
 
@@ -148,16 +87,14 @@ bool pzSettings::StoreValue(const std::string& section, const std::string& key, 
                             Replaces replaces) {
   if (!ini) return false;
   PutValue(*ini, section, key, text);
-  TSaveState& state = SaveState();
-  state.Remember(section, key, text, replaces);
-  const bool saved = !state.refused && SaveChanges(state);
+  const bool saved = pzStore::Put(ini->Filename, section, key, text, replaces);
   ini->LastSaveFailed = !saved;
   return saved;
 }
 
 std::string pzSettings::ValueInFile(const std::string& section, const std::string& key) {
-  if (!ini || ini->LastLoadRefused) return {};
-  return ReadFileNow()->GetSectionValue(section, key);
+  if (!ini) return {};
+  return pzStore::ReadNow(ini->Filename)->GetSectionValue(section, key);
 }
 
 int pzSettings::ToggleGlass() {

@@ -1,7 +1,6 @@
 // pzSettings: the adjustable settings, read from config.ini at start-up and saved by every setter.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,10 +33,6 @@ class pzSettings {
   // The board sizes the settings allow, in cells a side.
   static constexpr int kMinBoard = 3;
   static constexpr int kMaxBoard = 100;
-  // The largest settings or kept-game file read. The game writes far less; this leaves room for any hand
-  // edit while keeping the memory and time a hostile file costs small.
-  static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
-
   // Reads config.ini (creating it with defaults when there is none).
   static int Load();
   static int ToggleGlass();
@@ -50,10 +45,10 @@ class pzSettings {
 
   // Whether text may replace what the file holds under its key now (stored, empty when absent).
   using Replaces = bool (*)(const std::string& stored, const std::string& text);
-  // Saves one value: into the document (adding the section when missing) and into config.ini by the safe
-  // save, changing no other key of the file. With replaces, the file's value is kept when it says no (asked
+  // Saves one value: into the document (adding the section when missing) and into config.ini through the
+  // store, changing no other key of the file. With replaces, the file's value is kept when it says no (asked
   // under the save's lock, at this save and at any later one that brings a failed save's change). True when
-  // it reached the file.
+  // it reached the file, or, once the store's writer runs, when the writer has it.
   static bool StoreValue(const std::string& section, const std::string& key, const std::string& text,
                          Replaces replaces = nullptr);
   // The text under key in config.ini as the file holds it now: another copy of the game may have changed it

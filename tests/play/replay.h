@@ -1,11 +1,13 @@
 // Replays for game tests: a script of pointer moves, clicks, keys and clock steps played through the
-// headless platform, with the frame loop's Run and Render of the current state at every Frame step.
+// headless platform, with the frame loop's Run, the game's owner watching, and Render of the current state at
+// every Frame step.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 
+#include "midend/midend.h"
 #include "platform/platform.h"
 #include "platform/testing/headless.h"
 #include "play/game.h"
@@ -36,11 +38,13 @@ inline Step KeyDown(int key) { return {Step::Kind::KeyDown, key, 0, 0}; }
 inline Step Repeat(int key) { return {Step::Kind::KeyDown, key, 1, 0}; }
 inline Step KeyUp(int key) { return {Step::Kind::KeyUp, key, 0, 0}; }
 inline Step Wait(int milliseconds) { return {Step::Kind::Wait, milliseconds, 0, 0}; }
-// Frames of the loop: the current state's Run, the clear, its Render (no Flip: the clock moves only by Wait).
+// Frames of the loop: the current state's Run, the owner of the game in play watching it, the clear, its
+// Render (no Flip: the clock moves only by Wait).
 inline Step Frame(int frames = 1) { return {Step::Kind::Frame, frames, 0, 0}; }
 
 inline void RunFrame() {
   pzState::RunCurrent();
+  pzMidend::Watch();
   Cls();
   pzState::RenderCurrent();
 }
@@ -97,9 +101,9 @@ inline void StartHeadless(int height = 500) {
   platform::headless::Start(pzGame::GetWidthForHeight(height), height);
 }
 
-// A new game of the mode, made as the main menu makes it and put into the current-state slot.
+// A new game of the mode, started as the main menu starts it and put into the current-state slot.
 inline std::shared_ptr<pzGame> StartGame(GameMode mode) {
-  auto game = MakeGame(mode);
+  auto game = pzMidend::Start(mode);
   pzState::CurrentState = game;
   return game;
 }

@@ -16,13 +16,14 @@
 #include "ini/ini.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
+#include "midend/midend.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/headless.h"
-#include "play/kept_game.h"
+#include "play/replay.h"
 #include "random/random.h"
-#include "replay.h"
 #include "settings/best_scores.h"
 #include "settings/settings.h"
+#include "store/store.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -107,7 +108,7 @@ class KeptGameTest : public ::testing::Test {
     platform::InjectWriteFailure("");
     pzState::CurrentState.reset();
     pzSettings::ini.reset();
-    pzKeptGame::Load();  // forgets what this test kept
+    pzMidend::Load();  // forgets what this test kept
   }
   // A fresh run in a fresh directory: config.ini with the defaults, nothing kept.
   void Begin() {
@@ -116,23 +117,21 @@ class KeptGameTest : public ::testing::Test {
     StartHeadless();
     pzSettings::Load();
     pzBestScores::Load();
-    pzKeptGame::Load();
+    pzMidend::Load();
   }
   // A new game, started as the main menu starts one.
   static std::shared_ptr<pzGame> NewGame(GameMode mode, int movesEach) {
     pzSettings::Seed = 4242;
     pzSettings::Moves = movesEach;
-    const auto game = StartGame(mode);
-    pzKeptGame::Begin(*game);
-    return game;
+    return StartGame(mode);
   }
   // The program ending at once (a SIGKILL between two moves) and starting again: what game.ini holds is
   // offered and continued. The generator is disturbed first: the kept state must not depend on it.
   static std::shared_ptr<pzGame> Restart() {
     pzState::CurrentState.reset();
     SeedRnd(99);
-    pzKeptGame::Load();
-    auto game = pzKeptGame::Continue();
+    pzMidend::Load();
+    auto game = pzMidend::Continue();
     if (game) pzState::CurrentState = game;
     return game;
   }
@@ -210,9 +209,9 @@ TEST_F(KeptGameTest, LeavingOrEndingRemovesTheGameAndANewGameReplacesIt) {
   NewGame(GameMode::Hotseat, 35);
   Restart();
   NewGame(GameMode::Standard, 35);
-  EXPECT_TRUE(pzKeptGame::OfferedTitle().empty());
-  pzKeptGame::Load();
-  EXPECT_EQ(pzKeptGame::OfferedTitle(), "Standard game");
+  EXPECT_TRUE(pzMidend::OfferedTitle().empty());
+  pzMidend::Load();
+  EXPECT_EQ(pzMidend::OfferedTitle(), "Standard game");
 
   // Another copy of the game that kept its own game since is not disturbed by this one leaving.
   auto document = TLumoIni::Create("game.ini");
@@ -256,7 +255,7 @@ TEST_F(KeptGameTest, TheMainMenuOffersTheKeptGameOnItsEmptyRow) {
   Play({Left(Cell(*game, 2, 2)), Frame()});
   const Snapshot kept = Snap(*game);
   pzState::CurrentState.reset();
-  pzKeptGame::Load();
+  pzMidend::Load();
   EXPECT_EQ(menuRow(), "Continue Survival game");
 
   // Down from Settings now stops on it, and Return presses it.
@@ -265,7 +264,10 @@ TEST_F(KeptGameTest, TheMainMenuOffersTheKeptGameOnItsEmptyRow) {
   ASSERT_TRUE(continued);
   EXPECT_EQ(Snap(*continued), kept);
   EXPECT_EQ(continued->IsPaused(), 1);
-  EXPECT_EQ(continued->_BestKey, "Survival") << "its end weighs the score against the best";
+  EXPECT_EQ(continued->_Mode, GameMode::Survival);
+  Play({Key(KEY_P), Frame(), Right(5, 5), Frame()});
+  ASSERT_NE(continued->IsGameOver(), 0);
+  EXPECT_EQ(continued->_BestLine, "New best score!") << "its end weighs the score against the best";
   pzState::CurrentState.reset();
   EXPECT_EQ(menuRow(), "") << "continued, it is offered no more";
 }
@@ -313,9 +315,9 @@ TEST_F(KeptGameTest, AFileThatIsNotAWholeValidGameIsNotOfferedAndLeftAsItIs) {
     SCOPED_TRACE(c.name);
     WriteBytes("game.ini", c.text);
     testing::internal::CaptureStderr();
-    pzKeptGame::Load();
+    pzMidend::Load();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(pzKeptGame::OfferedTitle().empty());
+    EXPECT_TRUE(pzMidend::OfferedTitle().empty());
     EXPECT_NE(err.find(c.why), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(ReadBytes("game.ini"), c.text) << "reading never rewrites the file";
@@ -330,9 +332,9 @@ TEST_F(KeptGameTest, AFileThatIsNotAWholeValidGameIsNotOfferedAndLeftAsItIs) {
     std::filesystem::remove("game.ini");
     make();
     testing::internal::CaptureStderr();
-    pzKeptGame::Load();
+    pzMidend::Load();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(pzKeptGame::OfferedTitle().empty());
+    EXPECT_TRUE(pzMidend::OfferedTitle().empty());
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     // Nor is it written over by a game started in this run.
     NewGame(GameMode::Custom, 35);
@@ -343,8 +345,8 @@ TEST_F(KeptGameTest, AFileThatIsNotAWholeValidGameIsNotOfferedAndLeftAsItIs) {
 
   // The valid file is offered.
   WriteBytes("game.ini", valid);
-  pzKeptGame::Load();
-  EXPECT_EQ(pzKeptGame::OfferedTitle(), "Custom game");
+  pzMidend::Load();
+  EXPECT_EQ(pzMidend::OfferedTitle(), "Custom game");
 }
 
 TEST_F(KeptGameTest, AFailedSaveLosesNothingButTheMoveAndIsTold) {
@@ -360,20 +362,20 @@ TEST_F(KeptGameTest, AFailedSaveLosesNothingButTheMoveAndIsTold) {
   EXPECT_EQ(game->_Skips[0], 1) << "play goes on";
 }
 
-TEST_F(KeptGameTest, WithTheHelperProcessTheFileEndsTheSameAndLeavingStillRemovesIt) {
+TEST_F(KeptGameTest, WithTheWriterTheFileEndsTheSameAndLeavingStillRemovesIt) {
   const auto game = NewGame(GameMode::Custom, 35);
   Play({Right(5, 5), Frame()});
   const std::string afterOneMove = ReadBytes("game.ini");
   Play({Key(KEY_ESCAPE), Frame()});
 
-  ASSERT_EQ(pzKeptGame::StartHelper(), 0);
+  ASSERT_TRUE(pzStore::StartWriter());
   const auto again = NewGame(GameMode::Custom, 35);
   Play({Right(5, 5), Frame()});
-  StopHelperProcess();
+  pzStore::StopWriter();
   EXPECT_EQ(ReadBytes("game.ini").size(), afterOneMove.size()) << "the same game, but for its keeper";
-  ASSERT_EQ(pzKeptGame::StartHelper(), 0);
+  ASSERT_TRUE(pzStore::StartWriter());
   Play({Right(5, 5), Frame(), Key(KEY_ESCAPE), Frame()});
-  StopHelperProcess();
+  pzStore::StopWriter();
   EXPECT_FALSE(std::filesystem::exists("game.ini"));
 }
 
@@ -385,9 +387,9 @@ TEST_F(KeptGameTest, AGameWithoutAKeeperIsContinuedAndStillRemovedWhenLeft) {
   document->Load();
   document->DeleteSectionValue("Game", "Keeper");
   document->Save(1);
-  pzKeptGame::Load();
-  ASSERT_EQ(pzKeptGame::OfferedTitle(), "Hotseat game");
-  pzState::CurrentState = pzKeptGame::Continue();
+  pzMidend::Load();
+  ASSERT_EQ(pzMidend::OfferedTitle(), "Hotseat game");
+  pzState::CurrentState = pzMidend::Continue();
   Play({Key(KEY_ESCAPE), Frame()});
   EXPECT_FALSE(std::filesystem::exists("game.ini"));
 }
