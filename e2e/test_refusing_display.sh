@@ -4,7 +4,8 @@
 # with status 0 when it is closed, with no line of its own on stderr. Were the first failure taken for "there
 # is no display", the game would say so and exit with status 1 before any window.
 source "$(dirname "$0")/lib.sh"
-# Tries refused: more than one, as one try may make two connections (the abstract socket, then the file).
+# Tries refused: more than one, so that the first attempt fails whole even where it makes two (the abstract
+# socket, then the file).
 REFUSALS=4
 [[ -n "${E2E_REFUSE_X}" && -e "${E2E_REFUSE_X}" ]] || fail "no module to refuse connections with"
 
@@ -17,13 +18,19 @@ SCRIPT
 chmod +x "${E2E_DIR}/refused_game"
 E2E_BIN="${E2E_DIR}/refused_game"
 
+# Fails with the game's stderr shown.
+failed() {
+  cat "${E2E_DIR}/game.err" >&2
+  fail "$@"
+}
+
 e2e_start_display
 e2e_launch
 e2e_close
 e2e_wait_exit
-cat "${E2E_DIR}/game.err" >&2
-[[ "${E2E_STATUS}" == 0 ]] || fail "exit status ${E2E_STATUS} after closing the window"
+[[ "${E2E_STATUS}" == 0 ]] || failed "exit status ${E2E_STATUS} after closing the window"
 refused=$(grep -c '^refuse_x: refused' "${E2E_DIR}/game.err" || true)
-[[ "${refused}" == "${REFUSALS}" ]] || fail "${refused} connections refused, expected ${REFUSALS}"
-! grep -q '^tessaly:' "${E2E_DIR}/game.err" || fail "the game reported a problem on stderr"
+[[ "${refused}" == "${REFUSALS}" ]] || failed "${refused} connections refused, expected ${REFUSALS}"
+! grep -q '^tessaly:' "${E2E_DIR}/game.err" || failed "the game reported a problem on stderr"
+echo "${refused} connections refused, the window shown and closed"
 echo "PASS"
