@@ -1,10 +1,13 @@
 # Shared steps of the end-to-end journeys. Each journey is a bash script run as
-#   test_NAME.sh TESSALY_BINARY WM_CLOSE_BINARY
+#   test_NAME.sh TESSALY_BINARY WM_CLOSE_BINARY REFUSE_X_MODULE
 # that sources this file, starts its own Xvfb display and works in its own scratch directory.
 set -euo pipefail
 
 E2E_BIN=$(realpath "$1")
 E2E_WM_CLOSE=$(realpath "$2")
+# The module that makes the game's first connections to the X server fail (refuse_x.cpp), for the journeys
+# that preload it.
+E2E_REFUSE_X=${3:+$(realpath "$3")}
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-e2e.XXXXXX")
 E2E_XVFB_PID=""
 E2E_PID=""
