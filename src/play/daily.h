@@ -1,0 +1,112 @@
+// Today's deal: calendar dates, the game every player is dealt on a date, and the daily results (each day's
+// score, the best, the days in a row, the last seven days) with their INI document.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "play/game_setup.h"
+
+class TLumoIni;
+
+// A day of the Gregorian calendar (also before its adoption), years 1 to 9999. Ordered as the calendar.
+struct TDate {
+  int32_t year = 1970;
+  int32_t month = 1;
+  int32_t day = 1;
+  friend auto operator<=>(const TDate&, const TDate&) = default;
+};
+
+// True for a day that exists: month 1 to 12, day within the month (29 February in leap years only), year 1 to
+// 9999.
+bool IsValidDate(const TDate& date);
+// The local calendar date at that time (the time zone of the machine); none when the time has no date in
+// years 1 to 9999.
+std::optional<TDate> LocalDate(std::time_t time);
+// A valid date as "2026-12-17".
+std::string DateText(const TDate& date);
+// The date written as "2026-12-17" exactly (four, two and two digits); none for any other text or a day
+// that does not exist.
+std::optional<TDate> ReadDate(std::string_view text);
+// Days from 1 January 1970 to a valid date (negative before it).
+int64_t DayNumber(const TDate& date);
+// The date of a day number; outside years 1 to 9999 a date that is not valid.
+TDate DateOfDay(int64_t dayNumber);
+// The date so many days later (earlier when negative).
+TDate AddDays(const TDate& date, int64_t days);
+
+// The seed of the date's deal, 1 to 2147483646: a function of the date alone, the same on every machine, and
+// unrelated for neighbouring dates. Changing it deals every player a different game on every day.
+int32_t DailySeed(const TDate& date);
+// The date's deal: a Standard game with Standard's rules and the default time per move, seeded by DailySeed,
+// whatever the settings say.
+TGameSetup DailySetup(const TDate& date);
+
+// A day's scored try at its deal.
+struct TDailyResult {
+  TDate date;
+  int32_t score = 0;
+  friend bool operator==(const TDailyResult&, const TDailyResult&) = default;
+};
+
+// A day as the results show it: its score, none when it was not played.
+struct TDailyDay {
+  TDate date;
+  std::optional<int32_t> score;
+  friend bool operator==(const TDailyDay&, const TDailyDay&) = default;
+};
+
+// The daily results: one score a day, the best of them, and the days played in a row.
+class TDailyResults {
+ public:
+  // What a Standard game can score: 35 skips at 7 points each at worst; at best 35 pieces of at most 9
+  // cells, every cell cleared in a 3 x 3 rectangle (30 points for 9 cells).
+  static constexpr int32_t kLeastScore = -35 * 7;
+  static constexpr int32_t kMostScore = 35 * 30;
+  // The days kept, and the most a document may list: older days are forgotten, though the best score and
+  // the days in a row still count them. A thousand days make a file of about 16 KiB.
+  static constexpr size_t kMaxDays = 1000;
+
+  // Adds the day's result. Refused (false) for a date that is not valid, a score no Standard game makes,
+  // and a date on or before the latest day recorded: one result a day, and a clock set back does not fill
+  // days that were missed.
+  bool Record(const TDate& date, int32_t score);
+  // The day's score; none when it was not played (or is forgotten).
+  std::optional<int32_t> ScoreOn(const TDate& date) const;
+  // The best daily score ever; none before the first.
+  std::optional<int32_t> Best() const;
+  // The days played in a row up to today. Today counts once it is played; until then the run up to
+  // yesterday still stands, since today can still extend it. A day missed before yesterday ends it: 0.
+  int32_t Streak(const TDate& today) const;
+  // The seven days up to today, the oldest first, each with its score or none.
+  std::array<TDailyDay, 7> LastSeven(const TDate& today) const;
+  // The days kept, the oldest first.
+  const std::vector<TDailyResult>& Days() const { return days_; }
+
+  // The results as a document: [Daily] Best (and "Earlier in a row" once days are forgotten), and [Days]
+  // with one key a day ("2026-12-17=412"). Bound to no file: the store names it. Empty with no results.
+  std::shared_ptr<TLumoIni> ToDocument() const;
+  // The results a document holds; none, with the first fault found in why ("[Days] 2027-01-01 is in the
+  // future"), when anything in it is not a result: a section written twice, more than kMaxDays days, a key
+  // that is not a date, a date after today, a score that is not a number or out of range, a best score
+  // missing or below a day's, a count out of range. Keys of other names are left alone.
+  static std::optional<TDailyResults> FromDocument(const TLumoIni& document, const TDate& today,
+                                                   std::string& why);
+
+ private:
+  // The day's result; end() when it is not kept.
+  std::vector<TDailyResult>::const_iterator Find(const TDate& date) const;
+
+  // By date, oldest first.
+  std::vector<TDailyResult> days_;
+  std::optional<int32_t> best_;
+  // The days played in a row up to the day before the oldest day kept: the part of a run that was forgotten.
+  int32_t earlierInARow_ = 0;
+};
