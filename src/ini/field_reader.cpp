@@ -19,6 +19,11 @@ bool TIniFieldReader::Number(const std::string& section, const std::string& key,
   std::string text;
   if (!Text(section, key, text)) return false;
   const auto value = ParseStrictInt(text);
+  // Digits too many for 32 bits are a number still, only far out of range.
+  if (!value &&
+      text.find_first_not_of("0123456789", text[0] == '-' || text[0] == '+' ? 1 : 0) == std::string::npos &&
+      text.size() > 1)
+    return Fail(section, key, "is out of range");
   if (!value) return Fail(section, key, "is not a number");
   if (*value < least || *value > most) return Fail(section, key, "is out of range");
   out = *value;
@@ -26,6 +31,6 @@ bool TIniFieldReader::Number(const std::string& section, const std::string& key,
 }
 
 bool TIniFieldReader::Fail(const std::string& section, const std::string& key, const std::string& what) {
-  if (why_.empty()) why_ = "[" + section + "] " + key + " " + what;
+  if (why_.empty()) why_ = "[" + section + "]" + (key.empty() ? "" : " " + key) + " " + what;
   return false;
 }

@@ -16,9 +16,11 @@ class TIniFieldReader {
   std::string Optional(const std::string& section, const std::string& key) const;
   // A value that must be there. False once any read has failed.
   bool Text(const std::string& section, const std::string& key, std::string& out);
-  // A whole number from least to most, written as ParseStrictInt takes it.
+  // A whole number from least to most, written as ParseStrictInt takes it (more digits than 32 bits hold are
+  // out of range).
   bool Number(const std::string& section, const std::string& key, int64_t least, int64_t most, int32_t& out);
-  // Keeps the fault as "[section] key what" unless one was found before; false.
+  // Keeps the fault as "[section] key what" ("[section] what" without a key) unless one was found before;
+  // false.
   bool Fail(const std::string& section, const std::string& key, const std::string& what);
 
  private:

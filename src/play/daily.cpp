@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "ini/field_reader.h"
 #include "ini/ini.h"
 
 namespace {
@@ -48,48 +49,6 @@ constexpr char kDays[] = "Days";
 constexpr char kBest[] = "Best";
 constexpr char kEarlier[] = "Earlier in a row";
 
-// A whole number written as an optional "-" and decimal digits, nothing else; none for any other text.
-// Values beyond a trillion either way come out as a trillion, outside every range read here.
-std::optional<int64_t> ReadWhole(std::string_view text) {
-  constexpr int64_t kHuge = 1000000000000;
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  int64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = std::min(value * 10 + (c - '0'), kHuge);
-  }
-  return negative ? -value : value;
-}
-
-// Reads the results' fields; the first fault is kept in why, as "[section] key what", and every later read
-// fails.
-class TResultsReader {
- public:
-  explicit TResultsReader(std::string& why) : why_(why) {}
-
-  bool Fail(const std::string& section, const std::string& key, const std::string& what) {
-    if (why_.empty()) why_ = "[" + section + "]" + (key.empty() ? "" : " " + key) + " " + what;
-    return false;
-  }
-
-  // The number written in text, from least to most; empty text is a key that is missing.
-  bool Number(const std::string& section, const std::string& key, const std::string& text, int64_t least,
-              int64_t most, int32_t& out) {
-    if (!why_.empty()) return false;
-    if (text.empty()) return Fail(section, key, "is missing");
-    const auto value = ReadWhole(text);
-    if (!value) return Fail(section, key, "is not a number");
-    if (*value < least || *value > most) return Fail(section, key, "is out of range");
-    out = static_cast<int32_t>(*value);
-    return true;
-  }
-
- private:
-  std::string& why_;
-};
-
 // True when the document has more than one section of that name (the INI reader files a repeated section's
 // keys under the first, so the repeat is seen only here).
 bool Repeated(const TLumoIni& document, const std::string& name) {
@@ -99,7 +58,7 @@ bool Repeated(const TLumoIni& document, const std::string& name) {
 }
 
 // The days of [Days], oldest first.
-bool ReadDays(const TLumoIni& document, const TDate& today, TResultsReader& read,
+bool ReadDays(const TLumoIni& document, const TDate& today, TIniFieldReader& read,
               std::vector<TDailyResult>& days) {
   const auto section = document.GetSection(kDays);
   if (!section) return true;
@@ -111,7 +70,7 @@ bool ReadDays(const TLumoIni& document, const TDate& today, TResultsReader& read
     if (!date) return read.Fail(kDays, key, "is not a date");
     if (today < *date) return read.Fail(kDays, key, "is in the future");
     TDailyResult result{*date, 0};
-    if (!read.Number(kDays, key, text, TDailyResults::kLeastScore, TDailyResults::kMostScore, result.score))
+    if (!read.Number(kDays, key, TDailyResults::kLeastScore, TDailyResults::kMostScore, result.score))
       return false;
     days.push_back(result);
   }
@@ -120,7 +79,7 @@ bool ReadDays(const TLumoIni& document, const TDate& today, TResultsReader& read
 
 // [Daily]: the best score, at least every day's, and the days in a row before the oldest day listed. Both
 // belong to days: without one they are refused.
-bool ReadSummary(const TLumoIni& document, const std::vector<TDailyResult>& days, TResultsReader& read,
+bool ReadSummary(const TLumoIni& document, const std::vector<TDailyResult>& days, TIniFieldReader& read,
                  int32_t& best, int32_t& earlier) {
   const auto section = document.GetSection(kDaily);
   const std::string bestText = section ? section->GetValue(kBest) : std::string();
@@ -130,15 +89,14 @@ bool ReadSummary(const TLumoIni& document, const std::vector<TDailyResult>& days
     if (!earlierText.empty()) return read.Fail(kDaily, kEarlier, "is there without a day");
     return true;
   }
-  if (!read.Number(kDaily, kBest, bestText, TDailyResults::kLeastScore, TDailyResults::kMostScore, best))
-    return false;
+  if (!read.Number(kDaily, kBest, TDailyResults::kLeastScore, TDailyResults::kMostScore, best)) return false;
   for (const TDailyResult& day : days) {
     if (day.score > best) return read.Fail(kDaily, kBest, "is below a day's score");
   }
   earlier = 0;
   if (earlierText.empty()) return true;
   // At most every day of the calendar before the oldest day listed.
-  return read.Number(kDaily, kEarlier, earlierText, 0, DayNumber(days.front().date) - kFirstDay, earlier);
+  return read.Number(kDaily, kEarlier, 0, DayNumber(days.front().date) - kFirstDay, earlier);
 }
 
 }  // namespace
@@ -294,7 +252,7 @@ std::optional<TDailyResults> TDailyResults::FromDocument(const TLumoIni& documen
     why = "the date today is not a calendar date";
     return std::nullopt;
   }
-  TResultsReader read(why);
+  TIniFieldReader read(document, why);
   for (const char* name : {kDaily, kDays}) {
     if (Repeated(document, name)) {
       read.Fail(name, "", "is written twice");

@@ -321,7 +321,8 @@ TEST_F(DailyDocumentTest, HostileDocumentsAreRefusedWithTheFirstFault) {
       {"[Daily]\nBest=\n" + days, "[Daily] Best is missing"},
       {"[Daily]\nBest=abc\n" + days, "[Daily] Best is not a number"},
       {"[Daily]\nBest=412abc\n" + days, "[Daily] Best is not a number"},
-      {"[Daily]\nBest=+412\n" + days, "[Daily] Best is not a number"},
+      // A sign before the digits is read as in every file the game keeps; a sign alone is no number.
+      {"[Daily]\nBest=+\n" + days, "[Daily] Best is not a number"},
       {"[Daily]\nBest=1051\n" + days, "[Daily] Best is out of range"},
       {"[Daily]\nBest=99999999999999999999999\n" + days, "[Daily] Best is out of range"},
       {"[Daily]\nBest=400\n" + days, "[Daily] Best is below a day's score"},
