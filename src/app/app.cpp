@@ -52,8 +52,6 @@ int Main() {
     std::fprintf(stderr, "tessaly: %s\n", GraphicsError().c_str());
     return 1;
   }
-  // Every file is saved beside the frame loop from now on, so that no frame waits for the disk.
-  pzStore::StartWriter();
   pzSettings::Load();
   pzBestScores::Load();
   pzMidend::Load();
@@ -63,6 +61,9 @@ int Main() {
     return 1;
   }
   SetClsColor(255, 255, 255);
+  // Every file is saved beside the frame loop from now on, so that no frame waits for the disk; before the
+  // first frame, a first start's config.ini was made at once.
+  pzStore::StartWriter();
   pzState::CurrentState = MakeMainMenu();
   RunLoop(MakeMainMenu);
   pzState::CurrentState.reset();
