@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 #include "state/state.h"
 #include "textcolour/game_font.h"
+#include "textcolour/palette.h"
 
 namespace app {
 namespace {
@@ -30,6 +31,9 @@ void RegisterResources() {
 
 void FramePass(const StateFactory& makeMenu) {
   pzState::RunCurrent();
+  // The look may have changed in this very pass (a settings click delivered inside Run).
+  const TColour& background = LookPalette(pzSettings::Look).Background;
+  SetClsColor(background.r, background.g, background.b);
   Cls();
   pzState::RenderCurrent();
   Flip(-1);
@@ -60,7 +64,6 @@ int Main() {
     std::fprintf(stderr, "tessaly: cannot open the game window: %s\n", GraphicsError().c_str());
     return 1;
   }
-  SetClsColor(255, 255, 255);
   pzState::CurrentState = MakeMainMenu();
   RunLoop(MakeMainMenu);
   pzState::CurrentState.reset();

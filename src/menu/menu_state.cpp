@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "textcolour/game_font.h"
 #include "textcolour/integers.h"
+#include "textcolour/palette.h"
 
 namespace {
 
@@ -184,12 +185,13 @@ int pzMenuState::Leave() {
 }
 
 int pzMenuState::Render() {
+  const TPalette& palette = LookPalette(pzSettings::Look);
   SetImageFont(_Font);
-  SetColor(0, 0, 0);
+  palette.Text.Set();
   SetScale(1.0f, 1.0f);
   if (_Menu && _Menu->IsEnabled() != 0) _Menu->Render();
   if (_Settings && _Settings->IsEnabled() != 0) _Settings->Render();
-  SetColor(200, 200, 200);
+  palette.Credits.Set();
   SetScale(0.5f, 0.5f);
   DrawText(kCreditFont, 10.0f, static_cast<float>(pzSettings::Height - 38));
   DrawText(kCreditGame, 10.0f, static_cast<float>(pzSettings::Height - 22));
