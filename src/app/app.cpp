@@ -13,6 +13,7 @@
 #include "state/state.h"
 #include "store/store.h"
 #include "textcolour/game_font.h"
+#include "textcolour/palette.h"
 
 namespace app {
 namespace {
@@ -32,6 +33,9 @@ void RegisterResources() {
 void FramePass(const StateFactory& makeMenu) {
   pzState::RunCurrent();
   pzMidend::Watch();
+  // The look may have changed in this very pass (a settings click delivered inside Run).
+  const TColour& background = LookPalette(pzSettings::Look).Background;
+  SetClsColor(background.r, background.g, background.b);
   Cls();
   pzState::RenderCurrent();
   Flip(-1);
@@ -60,7 +64,6 @@ int Main() {
     std::fprintf(stderr, "tessaly: cannot open the game window: %s\n", GraphicsError().c_str());
     return 1;
   }
-  SetClsColor(255, 255, 255);
   // Every file is saved beside the frame loop from now on, so that no frame waits for the disk; before the
   // first frame, a first start's config.ini was made at once.
   pzStore::StartWriter();

@@ -14,8 +14,8 @@ using StateFactory = std::function<std::shared_ptr<pzState>()>;
 // Registers the embedded font under the name the states load it by.
 void RegisterResources();
 
-// One pass of the frame loop (after the close check): run, the owner of the game in play watching it, clear,
-// render, show, refill an empty slot.
+// One pass of the frame loop (after the close check): run, the owner of the game in play watching it, clear
+// to the look's background, render, show, refill an empty slot.
 void FramePass(const StateFactory& makeMenu);
 
 // Runs the frame loop until the window is closed; a game in play then is kept for the next start.

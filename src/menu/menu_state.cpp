@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "textcolour/game_font.h"
 #include "textcolour/integers.h"
+#include "textcolour/palette.h"
 
 namespace {
 
@@ -20,7 +21,17 @@ constexpr int kSettingsRows = 9;
 enum MainRow { kStandard = 0, kSurvival = 1, kCustom = 2, kHotseat = 3, kSettingsRow = 4, kExit = 6 };
 // The empty row between Settings and Exit, which offers a game kept from an earlier run when there is one.
 constexpr int kContinue = 5;
-enum SettingsRow { kGlass = 0, kFade = 1, kPieces = 2, kWidth = 3, kHeight = 4, kSkips = 5, kSeed = 6, kReturn = 8 };
+enum SettingsRow {
+  kGlass = 0,
+  kFade = 1,
+  kPieces = 2,
+  kWidth = 3,
+  kHeight = 4,
+  kSkips = 5,
+  kSeed = 6,
+  kLook = 7,
+  kReturn = 8
+};
 
 // Made once: building them every frame would allocate in the menu's steady frame.
 const std::string kCreditFont = "Comfortaa by Johan Aakerlund, Open Font License";
@@ -55,6 +66,9 @@ void StepSetting(int row, int direction) {
     case kSeed:
       pzSettings::SetSeed(std::max(SaturatingAdd(pzSettings::Seed, direction), 0));
       break;
+    case kLook:
+      pzSettings::SetLook(pzSettings::Look + direction);
+      break;
     default:
       break;
   }
@@ -78,6 +92,8 @@ std::string SettingsLabel(int index) {
       return OrInfinite("Skips: ", pzSettings::Skips);
     case kSeed:
       return pzSettings::Seed == 0 ? "Random Seed: Random" : "Random Seed: " + std::to_string(pzSettings::Seed);
+    case kLook:
+      return std::string("Look: ") + pzSettings::LookName(pzSettings::Look);
     case kReturn:
       return "Return to main menu";
     default:
@@ -167,7 +183,7 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
     } else if (button == MOUSE_RIGHT || button == MENU_KEY_LEFT) {
       StepSetting(index, -1);
     }
-    if (index >= kGlass && index <= kSeed) _Settings->ChangeItem(index, SettingsLabel(index));
+    if (index >= kGlass && index <= kLook) _Settings->ChangeItem(index, SettingsLabel(index));
   }
   return 0;
 }
@@ -179,12 +195,13 @@ int pzMenuState::Leave() {
 }
 
 int pzMenuState::Render() {
+  const TPalette& palette = LookPalette(pzSettings::Look);
   SetImageFont(_Font);
-  SetColor(0, 0, 0);
+  palette.Text.Set();
   SetScale(1.0f, 1.0f);
   if (_Menu && _Menu->IsEnabled() != 0) _Menu->Render();
   if (_Settings && _Settings->IsEnabled() != 0) _Settings->Render();
-  SetColor(200, 200, 200);
+  palette.Credits.Set();
   SetScale(0.5f, 0.5f);
   DrawText(kCreditFont, 10.0f, static_cast<float>(pzSettings::Height - 38));
   DrawText(kCreditGame, 10.0f, static_cast<float>(pzSettings::Height - 22));

@@ -8,6 +8,7 @@
 #include "settings/settings.h"
 #include "textcolour/game_font.h"
 #include "textcolour/integers.h"
+#include "textcolour/palette.h"
 
 namespace {
 
@@ -312,12 +313,13 @@ int pzGame::Render() {
       _NextGrid[p.index]->Render(p.x, p.y, p.size, p.size, nullptr, 0, 0);
     }
   }
+  const TPalette& palette = LookPalette(pzSettings::Look);
   SetAlpha(0.8f);
-  SetColor(255, 255, 255);
+  palette.Veil.Set();
   DrawRect(10.0f, 10.0f, static_cast<float>(small), static_cast<float>(small));
 
   if (IsGameOver() == 0) {
-    SetColor(255, 0, 0);
+    palette.TimeBar.Set();
     const float barX = static_cast<float>(_mainsize) / 5.0f + static_cast<float>(_headsize) + 5.0f;
     const float height = TimeBarHeight();
     if (height > 0.0f) DrawRect(barX, 10.0f, static_cast<float>(_w / 4), height);

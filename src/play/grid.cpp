@@ -9,6 +9,7 @@
 #include "play/grid.h"
 #include "random/random.h"
 #include "settings/settings.h"
+#include "textcolour/palette.h"
 
 namespace {
 
@@ -92,12 +93,15 @@ std::optional<int32_t> CellIndex(float offset, float pitch, int32_t count) {
 
 }  // namespace
 
-pzGrid::pzGrid()
-    : _colEmpty(TColour::Silver(1.0f)),
-      _colFilled(TColour::Orange(1.0f)),
-      _colSelected(TColour::Lime(1.0f)),
-      _colImpossible(TColour::Red(1.0f)),
-      _colLines(TColour::Black(1.0f)) {}
+pzGrid::pzGrid() : pzGrid(LookPalette(pzSettings::Look)) {}
+
+pzGrid::pzGrid(const TPalette& palette)
+    : _colEmpty(palette.Empty.Copy()),
+      _colFilled(palette.Filled.Copy()),
+      _colSelected(palette.Selected.Copy()),
+      _colImpossible(palette.Impossible.Copy()),
+      _colLines(palette.Lines.Copy()),
+      _colMark(palette.Mark.a > 0.0f ? palette.Mark.Copy() : nullptr) {}
 
 pzGrid& pzGrid::Init(int32_t w, int32_t h) {
   // No caller asks for a negative size; should one, it gets an empty grid rather than a failed allocation.

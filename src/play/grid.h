@@ -8,6 +8,8 @@
 
 #include "textcolour/colour.h"
 
+struct TPalette;
+
 class pzGrid;
 using Grid = std::shared_ptr<pzGrid>;
 
@@ -25,8 +27,13 @@ class pzGrid {
   const Colour _colSelected;
   const Colour _colImpossible;
   const Colour _colLines;
+  // Drawn as a cross over a taken cell under the hovering piece; null in a look that marks nothing.
+  const Colour _colMark;
 
+  // A grid in the colours of the look chosen in the settings.
   pzGrid();
+  // A grid in the colours of palette.
+  explicit pzGrid(const TPalette& palette);
   virtual ~pzGrid() = default;
 
   // A new w x h array of zeros; returns the grid itself.

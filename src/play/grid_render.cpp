@@ -1,6 +1,8 @@
 // pzGrid drawing: the board with its hovering piece, the fade and flash of cleared cells, the glass look.
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +22,33 @@ int FlashLevel(int32_t v, float fade) {
   const float rounded = static_cast<float>(level);
   // Outside -F..0 (the fade length changed mid-fade) the level is negative; drawn colours clamp at 0.
   return static_cast<int>(std::clamp(rounded, 0.0f, 255.0f));
+}
+
+// The cross over a taken cell: its arms span this share of the inner area's side, and are this share of it
+// thick (at least kCrossMinStroke pixels). Cells whose inner side is under kCrossMinSide get none.
+constexpr float kCrossSpan = 0.5f;
+constexpr float kCrossStroke = 1.0f / 6.0f;
+constexpr float kCrossMinStroke = 2.0f;
+constexpr float kCrossMinSide = 6.0f;
+// Dots along each arm after the first: half a stroke apart, so that they overlap into one stroke at every
+// cell size, and few, since every frame draws them again.
+constexpr int kCrossSteps = 6;
+
+// A cross over the inner area of the cell with pitch rectangle (x, y, w, h), in the current colour, so that a
+// taken cell reads without its colour: each arm a row of overlapping dots, on whole pixels.
+void DrawCross(float x, float y, float w, float h) {
+  const float side = std::min(w, h) - 2.0f;
+  if (side < kCrossMinSide) return;
+  const float stroke = std::max(std::floor(side * kCrossStroke), kCrossMinStroke);
+  const float span = std::floor(side * kCrossSpan);
+  // The corner of the square the arms' dots are centred in, on the cell's middle.
+  const float left = std::floor(x + (w - span - stroke) / 2.0f);
+  const float top = std::floor(y + (h - span - stroke) / 2.0f);
+  for (int k = 0; k <= kCrossSteps; ++k) {
+    const float along = std::floor(span * static_cast<float>(k) / static_cast<float>(kCrossSteps));
+    DrawOval(left + along, top + along, stroke, stroke);
+    DrawOval(left + span - along, top + along, stroke, stroke);
+  }
 }
 
 }  // namespace
@@ -56,8 +85,10 @@ int32_t pzGrid::Render(int32_t x, int32_t y, int32_t w, int32_t h, const pzGrid*
   // What every column's drawing depends on, besides its cells and the drawing state it starts with.
   uint64_t lookKey =
       MixKey(MixKey(KeyPair(y, rows), KeyPair(cw, ch)), KeyPair(glass, std::bit_cast<int32_t>(fade)));
-  for (const TColour* colour :
-       {_colEmpty.get(), _colFilled.get(), _colSelected.get(), _colImpossible.get()}) {
+  static constexpr TColour kNoMark{0, 0, 0, 0.0f};
+  const std::array<const TColour*, 5> colours = {_colEmpty.get(), _colFilled.get(), _colSelected.get(),
+                                                 _colImpossible.get(), _colMark ? _colMark.get() : &kNoMark};
+  for (const TColour* colour : colours) {
     lookKey = MixKey(lookKey, KeyPair(colour->r | (colour->g << 8) | (colour->b << 16),
                                       std::bit_cast<int32_t>(colour->a)));
   }
@@ -86,8 +117,16 @@ int32_t pzGrid::Render(int32_t x, int32_t y, int32_t w, int32_t h, const pzGrid*
 
       SetAlpha(1.0f);
       (cell > 0 ? _colFilled : _colEmpty)->Set();
-      if (covered(j)) (cell == 1 ? _colImpossible : _colSelected)->Set();
+      const bool hovered = covered(j);
+      const bool taken = hovered && cell == 1;
+      if (hovered) (taken ? _colImpossible : _colSelected)->Set();
       RenderBlock(cellX, cellY, pitchW, pitchH);
+      if (taken && _colMark) {
+        // Over the glass highlight, at full strength: the cross must read as plainly as the colour.
+        SetAlpha(1.0f);
+        _colMark->Set();
+        DrawCross(cellX, cellY, pitchW, pitchH);
+      }
 
       if (cell >= 0) continue;
       // A fade length of 0 (or less) never starts a fade; a cell left negative by a change of the

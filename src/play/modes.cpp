@@ -13,6 +13,7 @@
 
 #include "random/random.h"
 #include "settings/settings.h"
+#include "textcolour/palette.h"
 #include "textcolour/text.h"
 
 namespace {
@@ -62,12 +63,31 @@ void DrawCentredLine(const std::string& text, int32_t x, int32_t y, int32_t wind
   SetScale(scaleX, scaleY);
 }
 
+// The game-over lines stand this far apart, the first at half the screen's height.
+constexpr int32_t kLineStep = 30;
+// Room the plate behind the game-over lines leaves above the first and below the last.
+constexpr int32_t kPlateMargin = 5;
+
+// The look's plate, when it has one, over the board behind `lines` game-over lines, so that they read over
+// any cell; then the notice colour again, at alpha 1, for the lines.
+void DrawPlate(const pzGame& game, int32_t lines) {
+  const TPalette& palette = LookPalette(pzSettings::Look);
+  if (palette.Plate.a <= 0.0f) return;
+  SetAlpha(1.0f);
+  palette.Plate.Set();
+  const int32_t height = kLineStep * (lines - 1) + TextHeight("|") + 2 * kPlateMargin;
+  DrawRect(0.0f, static_cast<float>(game._h / 2 - kPlateMargin), static_cast<float>(game._w),
+           static_cast<float>(height));
+  SetAlpha(1.0f);
+  palette.Notice.Set();
+}
+
 const std::string kPaused = "Paused";
 const std::string kPressP = "Press P to continue";
 
 // The pause lines, centred over the board's place in the game-over lines' colour.
 void DrawPausedLines(const pzGame& game) {
-  SetColor(0, 0, 100);
+  LookPalette(pzSettings::Look).Notice.Set();
   const int32_t middle = game._headsize + game._mainsize / 2;
   DrawCentredLine(kPaused, game._w / 2, middle - 30, game._w);
   DrawCentredLine(kPressP, game._w / 2, middle, game._w);
@@ -103,15 +123,17 @@ int pzStandardGame::Render() {
   const int32_t score = _Score.empty() ? 0 : _Score[0];
   const int32_t skips = _Skips.empty() ? -1 : _Skips[0];
 
-  SetColor(0, 0, 0);
+  const TPalette& palette = LookPalette(pzSettings::Look);
+  palette.Text.Set();
   DrawLine(Line("Score: ", score), 10, _h - 50);
   // With a move limit the moves left count down; without one the pieces placed count up.
   const int32_t moves = GetRemainingMoves() >= 0 ? GetRemainingMoves() : _movecounter;
   DrawLine(Line("Moves: ", moves), 10, _h - 30);
   if (skips >= 0) DrawLine(Line("Skips: ", skips), _w / 2, _h - 50);
 
-  SetColor(0, 0, 100);
+  palette.Notice.Set();
   if (IsGameOver() != 0) {
+    DrawPlate(*this, _BestLine.empty() ? 3 : 4);
     DrawCentredLine(kGameOver, _w / 2, _h / 2, _w);
     DrawCentredLine(Line(_Title, " Score of ", score), _w / 2, _h / 2 + 30, _w);
     DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 60, _w);
@@ -123,8 +145,9 @@ int pzStandardGame::Render() {
 
 int pzHotseatGame::Render() {
   pzGame::Render();
+  const TPalette& palette = LookPalette(pzSettings::Look);
   SetBlend(ALPHABLEND);
-  SetColor(0, 0, 0);
+  palette.Text.Set();
   static const char* const kScoreLabels[] = {"P1 Score: ", "P2 Score: "};
   const auto shown = std::min<size_t>({_Score.size(), _Skips.size(), std::size(kScoreLabels)});
   for (size_t i = 0; i < shown; ++i) {
@@ -135,8 +158,9 @@ int pzHotseatGame::Render() {
     if (_Skips[i] >= 0) DrawLine(Line("Skips: ", _Skips[i]), _w / 2, y);
   }
   SetAlpha(1.0f);
-  SetColor(0, 0, 100);
+  palette.Notice.Set();
   if (IsGameOver() != 0) {
+    DrawPlate(*this, 2);
     DrawCentredLine(kGameOver, _w / 2, _h / 2, _w);
     DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 30, _w);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "ini/ini.h"
 #include "store/store.h"
@@ -17,6 +18,7 @@ int pzSettings::Movetime = 0;
 int pzSettings::Moves = 0;
 int pzSettings::Skips = 0;
 int pzSettings::Seed = 0;
+int pzSettings::Look = 0;
 std::shared_ptr<TLumoIni> pzSettings::ini;
 
 namespace {
@@ -24,6 +26,8 @@ namespace {
 constexpr char kFileName[] = "config.ini";
 constexpr char kDisplay[] = "Display";
 constexpr char kGame[] = "Game";
+// Not among the stored defaults: a file gets it only once the player chooses a look.
+constexpr char kLookKey[] = "Look";
 
 // The ranges the game runs with. Values read from a hand-edited file are brought into them in memory
 // (the file keeps what the user wrote); the setters never leave them.
@@ -53,6 +57,19 @@ void FillDefaults(const std::shared_ptr<TLumoIni>& document) {
   for (const auto& setting : kStored) IniLoadDef(document, setting.section, setting.key, setting.def);
 }
 
+// The number of the look named by text, ignoring the case of ASCII letters; Classic for any other text.
+int LookFromName(const std::string& text) {
+  const auto sameLetters = [](char a, char b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(a) == lower(b);
+  };
+  for (int look = 0; look < pzSettings::kLookCount; ++look) {
+    const std::string_view name = pzSettings::kLookNames[look];
+    if (std::equal(name.begin(), name.end(), text.begin(), text.end(), sameLetters)) return look;
+  }
+  return 0;
+}
+
 int LoadInt(const char* section, const char* key) {
   return TextToInt(pzSettings::ini->GetSectionValue(section, key));
 }
@@ -78,6 +95,7 @@ int pzSettings::Load() {
   Moves = std::clamp(LoadInt(kGame, "Moves"), kUnlimited, kMaxMoves);
   Skips = std::max(LoadInt(kGame, "Skips"), kUnlimited);
   Seed = 0;
+  Look = LookFromName(ini->GetSectionValue(kDisplay, kLookKey));
   // Creates the file on the first start; an existing file is left as it is.
   pzStore::Create(kFileName, ini->GetIniText());
   return 0;
@@ -139,3 +157,13 @@ int pzSettings::SetSkips(int s) {
   StoreValue(kGame, "Skips", std::to_string(Skips));
   return Skips;
 }
+
+int pzSettings::SetLook(int l) {
+  Look = ((l % kLookCount) + kLookCount) % kLookCount;
+  // A player who never leaves Classic keeps a file without the key.
+  const bool inFile = ini && !ini->GetSectionValue(kDisplay, kLookKey).empty();
+  if (Look != 0 || inFile) StoreValue(kDisplay, kLookKey, LookName(Look));
+  return Look;
+}
+
+const char* pzSettings::LookName(int l) { return kLookNames[l >= 0 && l < kLookCount ? l : 0]; }

@@ -1,6 +1,7 @@
 // pzSettings: the adjustable settings, read from config.ini at start-up and saved by every setter.
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -27,12 +28,20 @@ class pzSettings {
   static int Skips;
   // Seed of Custom and Hotseat games; 0 a random sequence. Never saved.
   static int Seed;
+  // The look: 0 Classic, 1 Colour-safe, 2 Dark (the palette of that number). Saved by name under
+  // "Display" / "Look" only once the player has chosen one; what the file holds is read as Classic unless it
+  // names a look.
+  static int Look;
   // The document bound to config.ini.
   static std::shared_ptr<TLumoIni> ini;
 
   // The board sizes the settings allow, in cells a side.
   static constexpr int kMinBoard = 3;
   static constexpr int kMaxBoard = 100;
+  // The looks' names, as the file and the settings menu give them, in the order of their numbers.
+  static constexpr const char* kLookNames[] = {"Classic", "Colour-safe", "Dark"};
+  static constexpr int kLookCount = static_cast<int>(std::size(kLookNames));
+
   // Reads config.ini (creating it with defaults when there is none).
   static int Load();
   static int ToggleGlass();
@@ -42,6 +51,12 @@ class pzSettings {
   static int SetGameHeight(int h);
   static int SetSeed(int s);
   static int SetSkips(int s);
+  // Stores look l, counted round the looks (one past the last is the first, one before the first the last),
+  // and saves its name, except that Classic is not written into a file that holds no look yet. Returns the
+  // new Look.
+  static int SetLook(int l);
+  // The name of look l ("Classic" for a number that names no look).
+  static const char* LookName(int l);
 
   // Whether text may replace what the file holds under its key now (stored, empty when absent).
   using Replaces = bool (*)(const std::string& stored, const std::string& text);

@@ -9,10 +9,12 @@
 #include "menu/menu.h"
 #include "menu/menu_state.h"
 #include "platform/testing/headless.h"
+#include "play/game.h"
 #include "play/modes.h"
 #include "settings/settings.h"
 #include "state/state.h"
 #include "support/scratch_dir.h"
+#include "textcolour/palette.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ class MenuScreen : public ::testing::Test {
   void TearDown() override {
     pzState::CurrentState.reset();
     state_.reset();
+    pzSettings::Look = 0;  // the look outlives Load's file: later tests expect Classic
   }
 
   // Presses a button over a row of whichever menu is shown and lets one frame handle it.
@@ -85,7 +88,9 @@ TEST_F(MenuScreen, EverySettingsRowStepsUpOnLeftDownOnRightAndNotOnOtherButtons)
       {5, MOUSE_OTHER, "Skips: 3", ""},
       {6, MOUSE_LEFT, "Random Seed: 1", ""},
       {6, MOUSE_RIGHT, "Random Seed: Random", ""},
-      {7, MOUSE_LEFT, "", ""},
+      {7, MOUSE_LEFT, "Look: Colour-safe", "Look=Colour-safe"},
+      {7, MOUSE_RIGHT, "Look: Dark", "Look=Dark"},
+      {7, MOUSE_OTHER, "Look: Classic", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + " button " + std::to_string(c.button));
@@ -128,6 +133,9 @@ TEST_F(MenuScreen, EverySettingsRowStepsUpOnRightAndDownOnLeftByKeys) {
       {5, KEY_LEFT, "Skips: 2", "Skips=2"},
       {6, KEY_RIGHT, "Random Seed: 1", ""},
       {6, KEY_LEFT, "Random Seed: Random", ""},
+      {7, KEY_RIGHT, "Look: Colour-safe", "Look=Colour-safe"},
+      {7, KEY_LEFT, "Look: Dark", "Look=Dark"},
+      {7, KEY_RETURN, "Look: Colour-safe", "Look=Colour-safe"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + " key " + std::to_string(c.key));
@@ -361,6 +369,43 @@ TEST_F(MenuScreen, DrawsTheShownMenuAndTwoCreditLinesAtHalfScale) {
   for (const auto& credit : {credit1, credit2}) {
     EXPECT_LE(10 + TextWidth(credit.text) / 2, GraphicsWidth()) << "runs past the window: " << credit.text;
   }
+}
+
+TEST_F(MenuScreen, TheLookChosenColoursTheScreenAtOnceAndTheGamesStartedAfter) {
+  OpenSettings();
+  Press(MOUSE_RIGHT, 7);  // back from Classic: Dark
+  ASSERT_EQ(Label(7), "Look: Dark");
+  const TPalette& dark = LookPalette(kLookDark);
+  hl::Recorder().Reset();
+  app::FramePass([] { return std::make_shared<pzMenuState>()->Init(); });
+  const auto& commands = hl::Recorder().Commands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands[0].kind, platform::DrawCommand::Kind::Clear);
+  EXPECT_EQ((std::vector<int>{commands[0].r, commands[0].g, commands[0].b}),
+            (std::vector<int>{dark.Background.r, dark.Background.g, dark.Background.b}));
+  std::vector<platform::DrawCommand> texts;
+  for (const auto& c : commands) {
+    if (c.kind == platform::DrawCommand::Kind::Text) texts.push_back(c);
+  }
+  // Nine rows, the hovered one with its lighter copy, and two credit lines.
+  ASSERT_EQ(texts.size(), 12u);
+  EXPECT_EQ(texts[0].text, "Glass: On");
+  EXPECT_EQ(texts[7].text, "Look: Dark");
+  for (const size_t row : {0u, 7u}) {
+    EXPECT_EQ((std::vector<int>{texts[row].r, texts[row].g, texts[row].b}),
+              (std::vector<int>{dark.Text.r, dark.Text.g, dark.Text.b}));
+  }
+  EXPECT_EQ((std::vector<int>{texts.back().r, texts.back().g, texts.back().b}),
+            (std::vector<int>{dark.Credits.r, dark.Credits.g, dark.Credits.b}));
+
+  Press(MOUSE_LEFT, 8);
+  Press(MOUSE_LEFT, 2);  // a Custom game
+  const auto game = std::dynamic_pointer_cast<pzGame>(pzState::CurrentState);
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->_MainGrid->_colEmpty->ToInt(), dark.Empty.ToInt());
+  EXPECT_EQ(game->_NextGrid[0]->_colFilled->ToInt(), dark.Filled.ToInt());
+  ASSERT_TRUE(game->_MainGrid->_colMark);
+  EXPECT_EQ(game->_MainGrid->_colMark->ToInt(), dark.Mark.ToInt());
 }
 
 }  // namespace

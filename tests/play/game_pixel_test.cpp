@@ -1,9 +1,15 @@
-// One frame of a game on the real OpenGL renderer, offscreen: cell colours, the veil and the time bar.
+// One frame of a game on the real OpenGL renderer, offscreen: cell colours, the veil and the time bar; in the
+// other looks, the board's states with the cross over a taken cell, and Dark's window, plate and menus.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "menu/menu.h"
+#include "menu/menu_state.h"
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "platform/testing/headless.h"
@@ -12,6 +18,7 @@
 #include "play/modes.h"
 #include "settings/settings.h"
 #include "state/state.h"
+#include "textcolour/palette.h"
 
 namespace {
 
@@ -31,6 +38,21 @@ constexpr Pixel kBar{255, 51, 51};
 
 bool Near(const Pixel& a, const Pixel& b) {
   return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+}
+
+Pixel PixelOf(const TColour& c) { return {c.r, c.g, c.b}; }
+// top at alpha over under, as the renderer blends.
+Pixel Over(const TColour& top, float alpha, const Pixel& under) {
+  const auto mix = [alpha](int t, int u) {
+    return static_cast<int>(static_cast<float>(t) * alpha + static_cast<float>(u) * (1.0f - alpha) + 0.5f);
+  };
+  return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b)};
+}
+// How many pixels of the area are within 1 of colour: the solid cores of glyphs drawn in it.
+int CountNear(const platform::ClipRect& area, const Pixel& colour) {
+  int count = 0;
+  for (const Pixel& p : platform::ReadPixelsForTesting(area)) count += Near(p, colour) ? 1 : 0;
+  return count;
 }
 
 // A Custom game with seed 1 (pieces 34, 8, 2 first) in a 325 x 500 window on the OpenGL renderer, timed by a
@@ -115,6 +137,122 @@ TEST_F(GamePixel, BoardPreviewsVeilAndTimeBar) {
   DrawFrame();
   EXPECT_PRED2(Near, ReadPixelForTesting(235, 40), kBar);
   EXPECT_PRED2(Near, ReadPixelForTesting(235, 100), kWhite);
+}
+
+// The same game in another look: the test chooses the look and starts the game again in it.
+class LookPixel : public GamePixel {
+ protected:
+  void TearDown() override {
+    pzSettings::Look = kLookClassic;
+    GamePixel::TearDown();
+  }
+
+  // Starts the game in `look`, places piece 34 (110 / 010 / 110) with its box on cell (1, 1), filling (1, 1),
+  // (2, 1), (2, 2), (1, 3) and (2, 3), and holds the next piece, 8 (110 / 010 / 010), with its box on (0, 0):
+  // over (0, 0), (1, 0) and (1, 2), which are free, and (1, 1), which is taken.
+  void StartGame(int look) {
+    pzSettings::Look = look;
+    game_ = MakeGame(GameMode::Custom);
+    pzState::CurrentState = game_;
+    ASSERT_EQ(game_->PlacePiece(1, 1), 0);
+    game_->_tx = 1;
+    game_->_ty = 1;
+  }
+  // The frame loop's clear in the look's background and its render, without the flip that would leave
+  // nothing to read back, and without a Run that would move the piece to the pointer.
+  static void DrawLookFrame() {
+    const TColour& background = LookPalette(pzSettings::Look).Background;
+    SetClsColor(background.r, background.g, background.b);
+    Cls();
+    pzState::RenderCurrent();
+  }
+
+  // The middle of board cell (i, j): the board stands at (10, 135), its cells 61 pixels apart.
+  static int CellX(int i) { return 10 + 61 * i + 30; }
+  static int CellY(int j) { return 135 + 61 * j + 30; }
+};
+
+TEST_F(LookPixel, TheBoardShowsThePalettesStatesAndACrossOverTheTakenCell) {
+  for (const int look : {kLookColourSafe, kLookDark}) {
+    SCOPED_TRACE(pzSettings::LookName(look));
+    StartGame(look);
+    DrawLookFrame();
+    const TPalette& p = LookPalette(look);
+    EXPECT_PRED2(Near, ReadPixelForTesting(CellX(0), CellY(1)), PixelOf(p.Empty));
+    EXPECT_PRED2(Near, ReadPixelForTesting(CellX(2), CellY(2)), PixelOf(p.Filled));
+    EXPECT_PRED2(Near, ReadPixelForTesting(CellX(0), CellY(0)), PixelOf(p.Selected));  // fits
+    EXPECT_PRED2(Near, ReadPixelForTesting(CellX(1), CellY(2)), PixelOf(p.Selected));
+    EXPECT_PRED2(Near, ReadPixelForTesting(70, 165), PixelOf(p.Lines));  // between cells (0, 0) and (1, 0)
+    // Taken: a cross through the middle, its arms on the diagonals, the taken colour between them.
+    const int x = CellX(1);
+    const int y = CellY(1);
+    for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{0, 0}, {10, 10}, {-10, 10}, {10, -10}}) {
+      EXPECT_PRED2(Near, ReadPixelForTesting(x + dx, y + dy), PixelOf(p.Mark)) << dx << ", " << dy;
+    }
+    for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{0, -12}, {12, 0}, {0, 12}, {-25, -25}}) {
+      EXPECT_PRED2(Near, ReadPixelForTesting(x + dx, y + dy), PixelOf(p.Impossible)) << dx << ", " << dy;
+    }
+    // No cross where the piece fits or where nothing hovers.
+    EXPECT_PRED2(Near, ReadPixelForTesting(CellX(2) + 10, CellY(2) + 10), PixelOf(p.Filled));
+    EXPECT_PRED2(Near, ReadPixelForTesting(CellX(0) + 10, CellY(0) + 10), PixelOf(p.Selected));
+    EXPECT_PRED2(Near, ReadPixelForTesting(300, 60), PixelOf(p.Background));  // right of the time bar
+    pzState::CurrentState.reset();
+  }
+}
+
+TEST_F(LookPixel, DarkDrawsTheWindowTimeBarVeilAndPanelOnItsBackground) {
+  StartGame(kLookDark);
+  DrawLookFrame();
+  const TPalette& p = LookPalette(kLookDark);
+  const Pixel background = PixelOf(p.Background);
+  EXPECT_PRED2(Near, ReadPixelForTesting(300, 60), background);
+  EXPECT_PRED2(Near, ReadPixelForTesting(5, 440), background);  // beside the board, above the panel
+  // The time bar at (195, 10), its colour at 0.8 over the background.
+  EXPECT_PRED2(Near, ReadPixelForTesting(235, 60), Over(p.TimeBar, 0.8f, background));
+  // The piece after next, 19 (000 / 010 / 010), at (10, 10) under the veil: an empty cell and a line.
+  EXPECT_PRED2(Near, ReadPixelForTesting(19, 19), Over(p.Veil, 0.8f, PixelOf(p.Empty)));
+  EXPECT_PRED2(Near, ReadPixelForTesting(27, 19), Over(p.Veil, 0.8f, PixelOf(p.Lines)));
+  // "Score: 0" at (10, 450) in the text colour.
+  EXPECT_GT(CountNear({10, 450, 100, 25}, PixelOf(p.Text)), 20);
+}
+
+TEST_F(LookPixel, DarkGameOverLinesStandOnAPlateOverTheBoard) {
+  StartGame(kLookDark);
+  game_->GameOver();
+  DrawLookFrame();
+  const TPalette& p = LookPalette(kLookDark);
+  // Custom keeps no best score: three lines from y 250, 30 apart, on a plate from 245 to 340 across the
+  // window. Left of the centred text, it dims the empty cells (0, 1) and (0, 2); the filled cells (2, 1) and
+  // (2, 3) show whole above and below it.
+  EXPECT_PRED2(Near, ReadPixelForTesting(20, 250), Over(p.Plate, p.Plate.a, PixelOf(p.Empty)));
+  EXPECT_PRED2(Near, ReadPixelForTesting(20, 300), Over(p.Plate, p.Plate.a, PixelOf(p.Empty)));
+  EXPECT_PRED2(Near, ReadPixelForTesting(CellX(2), 240), PixelOf(p.Filled)) << "above the plate";
+  EXPECT_PRED2(Near, ReadPixelForTesting(CellX(2), 345), PixelOf(p.Filled)) << "below the plate";
+  for (const int line : {0, 1, 2}) {
+    EXPECT_GT(CountNear({40, 250 + 30 * line, 245, 25}, PixelOf(p.Notice)), 20) << "line " << line;
+  }
+}
+
+TEST_F(LookPixel, DarkMenusAreLightTextOnTheDarkBackground) {
+  pzSettings::Look = kLookDark;
+  const auto menu = std::make_shared<pzMenuState>()->Init();
+  pzState::CurrentState = menu;
+  const TPalette& p = LookPalette(kLookDark);
+  for (const bool settings : {false, true}) {
+    SCOPED_TRACE(settings ? "settings menu" : "main menu");
+    if (settings) {
+      menu->_Menu->Disable();
+      menu->_Settings->Enable();
+    }
+    DrawLookFrame();
+    EXPECT_PRED2(Near, ReadPixelForTesting(300, 20), PixelOf(p.Background));
+    // The first row at (30, 40), and the credit lines at half size from (10, 462).
+    EXPECT_GT(CountNear({30, 40, 200, 25}, PixelOf(p.Text)), 20);
+    EXPECT_GT(CountNear({10, 462, 150, 30}, PixelOf(p.Credits)), 5);
+  }
+  // Row 7 names the look.
+  EXPECT_EQ(menu->_Settings->GetText(7), "Look: Dark");
+  EXPECT_GT(CountNear({30, 40 + 7 * 45, 150, 25}, PixelOf(p.Text)), 20);
 }
 
 }  // namespace

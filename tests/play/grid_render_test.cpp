@@ -1,8 +1,11 @@
 // Board drawing through the recording renderer: pitch, cell colours, hover, glass clip, fade and flash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "play/board_picture.h"
 #include "play/grid.h"
 #include "settings/settings.h"
+#include "textcolour/palette.h"
 
 namespace {
 
@@ -316,6 +320,64 @@ TEST_F(GridRender, PointerOffTheBoardShowsOnlyBottomRightCells) {
 TEST_F(GridRender, EmptyGridDrawsNothing) {
   pzGrid unsized;
   EXPECT_TRUE(Frame(unsized, 0, 0, 100, 100).empty());
+}
+
+TEST_F(GridRender, ATakenCellUnderThePieceCarriesACrossInTheLooksThatHaveOne) {
+  // The plus over a 3 x 3 board of 61-pixel cells with a filled centre: only the centre is taken.
+  pzGrid plus;
+  plus.Init3by3Piece(26);
+  for (const int look : {kLookClassic, kLookColourSafe, kLookDark}) {
+    for (const int glass : {0, 1}) {
+      SCOPED_TRACE("look " + std::to_string(look) + " glass " + std::to_string(glass));
+      pzSettings::Glass = glass;
+      const TPalette& palette = LookPalette(look);
+      pzGrid board(palette);
+      board.Init(3, 3);
+      board.FillGrid(1, 1, 1);
+      board.FillGrid(2, 2, 1);
+      const auto commands = Frame(board, 0, 0, 183, 183, &plus, 0, 0);
+      std::vector<DrawCommand> cross;
+      for (const DrawCommand& c : commands) {
+        if (c.kind == DrawCommand::Kind::Oval && !(ColourOf(c) == kWhite && glass != 0)) cross.push_back(c);
+      }
+      if (palette.Mark.a == 0.0f) {
+        EXPECT_TRUE(cross.empty());
+        continue;
+      }
+      ASSERT_GE(cross.size(), 8u);
+      // Inside the taken cell's inner area (62..121 both ways), in the mark's colour at full strength, after
+      // the cell's own drawing.
+      const float middle = 61.0f + 30.5f;
+      float lowest = 1e9f, highest = -1e9f;
+      for (const DrawCommand& c : cross) {
+        EXPECT_EQ(ColourOf(c), (Rgb{palette.Mark.r, palette.Mark.g, palette.Mark.b}));
+        EXPECT_EQ(c.alpha, 1.0f);
+        EXPECT_GE(c.x, 62.0f);
+        EXPECT_GE(c.y, 62.0f);
+        EXPECT_LE(c.x + c.w, 121.0f);
+        EXPECT_LE(c.y + c.h, 121.0f);
+        // Each dot lies on one of the two diagonals through the cell's middle.
+        const float dx = c.x + c.w / 2.0f - middle;
+        const float dy = c.y + c.h / 2.0f - middle;
+        EXPECT_LE(std::min(std::abs(dx - dy), std::abs(dx + dy)), 1.0f) << dx << ", " << dy;
+        lowest = std::min(lowest, dx);
+        highest = std::max(highest, dx);
+      }
+      // Arms that span half the cell, through its middle, dots that overlap into strokes.
+      EXPECT_GE(highest - lowest, 25.0f);
+      EXPECT_LE(std::abs(highest + lowest), 1.0f);
+      EXPECT_GE(cross[0].w, 2.0f * (highest - lowest) / static_cast<float>(cross.size()));
+      // The taken cell is drawn in the taken colour first; no other cell gets a cross.
+      const auto cells = ByCell(commands, 0, 0, 61, 61);
+      EXPECT_EQ(ColourOf(cells.at({1, 1})[0]),
+                (Rgb{palette.Impossible.r, palette.Impossible.g, palette.Impossible.b}));
+      EXPECT_EQ(ColourOf(cells.at({0, 1})[0]),
+                (Rgb{palette.Selected.r, palette.Selected.g, palette.Selected.b}));
+      if (glass != 0) {
+        EXPECT_EQ(cross[0].clip, (ClipRect{62, 62, 59, 59}));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "ini/ini.h"
@@ -31,6 +32,7 @@ class SettingsTest : public ::testing::Test {
     platform::InjectWriteFailure("");
     platform::InjectDenial(platform::Denial::kNewFile, "");
     platform::InjectDenial(platform::Denial::kWrite, "");
+    pzSettings::Look = 0;  // later tests draw in Classic
   }
 
   ScratchDir dir_;
@@ -341,6 +343,68 @@ TEST_F(SettingsTest, SavesRespectLinksAndPermissions) {
   EXPECT_EQ(pzSettings::Skips, 5);
   EXPECT_EQ(pzSettings::Moves, 40);
   EXPECT_EQ(pzSettings::GameWidth, 6);
+}
+
+TEST_F(SettingsTest, TheLookIsReadByItsNameAndAnyOtherTextIsClassicLeftInTheFile) {
+  struct Case {
+    std::string value;  // the line under [Display], empty for none
+    int look;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"Look=Classic", 0},
+      {"Look=Colour-safe", 1},
+      {"Look=Dark", 2},
+      {"Look=dARK", 2},
+      {"Look=Darker", 0},
+      {"Look=Dar", 0},
+      {"Look=2", 0},
+      {"Look=", 0},
+      {"Look=Da\x01rk", 0},
+      {"Look=Colour-safe Dark", 0},
+      {"Look=" + std::string(60000, 'D'), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.substr(0, 30));
+    const std::string file = "[Display]\r\n" + c.value + "\r\n\r\n";
+    WriteBytes("config.ini", file);
+    pzSettings::Look = 1 - c.look;  // not what the file gives
+    pzSettings::Load();
+    EXPECT_EQ(pzSettings::Look, c.look);
+    EXPECT_EQ(ReadBytes("config.ini"), file);
+  }
+  // A first start writes no look.
+  std::filesystem::remove("config.ini");
+  pzSettings::Look = 2;
+  pzSettings::Load();
+  EXPECT_EQ(pzSettings::Look, 0);
+  EXPECT_EQ(ReadBytes("config.ini"), kDefaults);
+}
+
+TEST_F(SettingsTest, SetLookStepsRoundTheLooksAndWritesOnlyOnceALookOtherThanClassicIsChosen) {
+  pzSettings::Load();
+  EXPECT_EQ(pzSettings::SetLook(0), 0);
+  EXPECT_EQ(pzSettings::SetLook(3), 0);
+  EXPECT_EQ(ReadBytes("config.ini"), kDefaults) << "Classic, never left, is not written";
+
+  EXPECT_EQ(pzSettings::SetLook(-1), 2);  // back from Classic: the last look
+  EXPECT_EQ(ReadBytes("config.ini"),
+            "[Display]\r\nFadeDuration=20\r\nGlass=1\r\nHeight=500\r\nLook=Dark\r\n\r\n"
+            "[Game]\r\nHeight=5\r\nMoves=35\r\nSkips=3\r\nTime limit=25000\r\nWidth=5\r\n\r\n");
+  EXPECT_EQ(pzSettings::SetLook(3), 0);  // on from the last: the first
+  EXPECT_EQ(pzSettings::ini->GetSectionValue("Display", "Look"), "Classic");
+  EXPECT_NE(ReadBytes("config.ini").find("\r\nLook=Classic\r\n"), std::string::npos);
+  EXPECT_EQ(pzSettings::SetLook(1), 1);
+  EXPECT_NE(ReadBytes("config.ini").find("\r\nLook=Colour-safe\r\n"), std::string::npos);
+  // The ends of the int range step round like any other number.
+  EXPECT_EQ(pzSettings::SetLook(std::numeric_limits<int>::max()), 1);
+  EXPECT_EQ(pzSettings::SetLook(std::numeric_limits<int>::min()), 1);
+
+  pzSettings::Look = 0;
+  pzSettings::Load();
+  EXPECT_EQ(pzSettings::Look, 1);
+  EXPECT_STREQ(pzSettings::LookName(pzSettings::Look), "Colour-safe");
+  EXPECT_STREQ(pzSettings::LookName(7), "Classic");
 }
 
 }  // namespace
