@@ -8,6 +8,7 @@
 
 #include "ini/ini.h"
 #include "store/store.h"
+#include "textcolour/palette.h"
 
 int pzSettings::Height = 0;
 int pzSettings::Glass = 0;
@@ -63,8 +64,8 @@ int LookFromName(const std::string& text) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return lower(a) == lower(b);
   };
-  for (int look = 0; look < pzSettings::kLookCount; ++look) {
-    const std::string_view name = pzSettings::kLookNames[look];
+  for (int look = 0; look < kLookCount; ++look) {
+    const std::string_view name = kLookNames[look];
     if (std::equal(name.begin(), name.end(), text.begin(), text.end(), sameLetters)) return look;
   }
   return 0;

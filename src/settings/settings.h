@@ -1,7 +1,6 @@
 // pzSettings: the adjustable settings, read from config.ini at start-up and saved by every setter.
 #pragma once
 
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -38,10 +37,6 @@ class pzSettings {
   // The board sizes the settings allow, in cells a side.
   static constexpr int kMinBoard = 3;
   static constexpr int kMaxBoard = 100;
-  // The looks' names, as the file and the settings menu give them, in the order of their numbers.
-  static constexpr const char* kLookNames[] = {"Classic", "Colour-safe", "Dark"};
-  static constexpr int kLookCount = static_cast<int>(std::size(kLookNames));
-
   // Reads config.ini (creating it with defaults when there is none).
   static int Load();
   static int ToggleGlass();

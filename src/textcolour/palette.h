@@ -31,6 +31,8 @@ inline constexpr int kLookClassic = 0;
 inline constexpr int kLookColourSafe = 1;
 inline constexpr int kLookDark = 2;
 inline constexpr int kLookCount = 3;
+// Their names, as config.ini keeps them and the settings menu shows them.
+inline constexpr const char* kLookNames[kLookCount] = {"Classic", "Colour-safe", "Dark"};
 
 // The palette of look number `look`; any number that names no look gives Classic's.
 const TPalette& LookPalette(int look);

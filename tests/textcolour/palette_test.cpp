@@ -63,9 +63,6 @@ TEST(ColourScience, LabContrastAndSimulationMatchKnownValues) {
   }
 }
 
-// The settings' names and the palettes count the same looks.
-static_assert(kLookCount == pzSettings::kLookCount);
-
 struct BoardPair {
   const char* name;
   TColour TPalette::*one;
