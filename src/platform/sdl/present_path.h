@@ -26,6 +26,11 @@ class PresentPath {
   const char* Name() const;
   // Whether the back buffer can outlive presenting (so frames can be drawn only where they changed).
   bool MayKeepBackBuffer() const { return kind_ != Kind::kSwap; }
+  // The window is now this size (rows are counted from its bottom when copying).
+  void Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
   // Waits until GL has done all queued drawing.
   void FinishGl() const {
     if (glFinish_ != nullptr) glFinish_();
