@@ -7,12 +7,14 @@ E2E_BIN=$(realpath "$1")
 E2E_WM_CLOSE=$(realpath "$2")
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-e2e.XXXXXX")
 E2E_XVFB_PID=""
+E2E_WM_PID=""
 E2E_PID=""
 E2E_WID=""
 E2E_STATUS=""
 
 e2e_cleanup() {
   [[ -n "${E2E_PID}" ]] && kill -9 "${E2E_PID}" 2>/dev/null || true
+  [[ -n "${E2E_WM_PID}" ]] && kill "${E2E_WM_PID}" 2>/dev/null || true
   [[ -n "${E2E_XVFB_PID}" ]] && kill "${E2E_XVFB_PID}" 2>/dev/null || true
   if [[ "${E2E_KEEP:-0}" == 1 ]]; then echo "kept ${E2E_DIR}" >&2; else rm -rf "${E2E_DIR}"; fi
 }
@@ -23,12 +25,13 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display number and waits until it answers.
+# Starts Xvfb on a free display number and waits until it answers. $1: the screen's size (1280x1024).
 e2e_start_display() {
+  local screen=${1:-1280x1024}
   local n
   for n in $(seq $((100 + RANDOM % 400)) 600); do
     [[ -e "/tmp/.X${n}-lock" || -e "/tmp/.X11-unix/X${n}" ]] && continue
-    Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp -noreset >"${E2E_DIR}/xvfb.log" 2>&1 &
+    Xvfb ":${n}" -screen 0 "${screen}x24" -nolisten tcp -noreset >"${E2E_DIR}/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     export DISPLAY=":${n}"
     local i
@@ -144,4 +147,44 @@ e2e_running() {
 # Counts the dark pixels (text) in the box ($2, $3, width $4, height $5) of screenshot $1.
 e2e_dark_pixels() {
   /usr/bin/convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
+}
+
+# Starts a window manager on the display (openbox), so that windows can be resized, maximised and made
+# fullscreen, and waits until it manages the screen.
+e2e_start_wm() {
+  openbox --sm-disable >"${E2E_DIR}/wm.log" 2>&1 &
+  E2E_WM_PID=$!
+  local i
+  for i in $(seq 1 250); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then return 0; fi
+    sleep 0.02
+  done
+  fail "the window manager did not start"
+}
+
+# Resizes the window to $1 x $2 as a player dragging its frame would, and waits until the game has drawn it.
+e2e_resize() {
+  xdotool windowsize "${E2E_WID}" "$1" "$2"
+  local i
+  for i in $(seq 1 100); do
+    [[ "$(e2e_size)" == "$1 $2" ]] && break
+    sleep 0.02
+  done
+  [[ "$(e2e_size)" == "$1 $2" ]] || fail "the window did not take the size $1 x $2"
+  sleep 0.6
+}
+
+# How many pixels of screenshots $1 and $2 differ (both must have one size).
+e2e_differing_pixels() {
+  /usr/bin/compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# Cuts the box ($3, $4, width $5, height $6) out of screenshot $1 into $2.
+e2e_crop() {
+  /usr/bin/convert "$1" -crop "$5x$6+$3+$4" +repage "$2"
+}
+
+# The resident memory of the game in KiB.
+e2e_rss_kib() {
+  awk '/^VmRSS:/ { print $2 }' "/proc/${E2E_PID}/status"
 }
