@@ -188,3 +188,32 @@ e2e_crop() {
 e2e_rss_kib() {
   awk '/^VmRSS:/ { print $2 }' "/proc/${E2E_PID}/status"
 }
+
+# A Custom game from the main menu, by the keys (row 2), the pointer then left in the window's top-left
+# corner, away from the board.
+e2e_start_custom_game() {
+  e2e_key Down
+  e2e_key Down
+  e2e_key Down
+  e2e_key Return
+  e2e_move 1 1
+  sleep 0.3
+}
+
+# Screenshot $1 of a game's board and score panel, cut from the full one $2 at $3 pixels from the left for
+# "Height" $4. With the pointer off the board, the piece's box stands left of and above the board, and the top
+# left cell shows whatever the piece dealt has in its box's corner: that cell is painted over.
+e2e_board_and_panel() {
+  local height=$4
+  local mainsize=$((height - height / 4 - 50))
+  local cell=$(((mainsize - 20) / 5))
+  e2e_crop "$2" "$1" "$3" $((height / 4)) "${mainsize}" $((height - height / 4))
+  /usr/bin/convert "$1" -fill black -draw "rectangle 10,10 $((10 + cell)),$((10 + cell))" "$1"
+}
+
+# Fails with $3 unless screenshot $1 equals $2 pixel for pixel.
+e2e_same() {
+  local differing
+  differing=$(e2e_differing_pixels "$1" "$2")
+  [[ "${differing}" == 0 ]] || fail "$3: ${differing} pixels differ from a fresh start"
+}

@@ -7,28 +7,6 @@ e2e_start_wm
 shots=${E2E_DIR}/shots
 mkdir -p "${shots}"
 
-# A Custom game from the main menu, by the keys (row 2), the pointer then left in the window's top-left
-# corner, away from the board.
-start_custom_game() {
-  e2e_key Down
-  e2e_key Down
-  e2e_key Down
-  e2e_key Return
-  e2e_move 1 1
-  sleep 0.3
-}
-
-# Screenshot $1 of a game's board and score panel, cut from the full one $2 at $3 pixels from the left for
-# "Height" $4. With the pointer off the board, the piece's box stands left of and above the board, and the top
-# left cell shows whatever the piece dealt has in its box's corner: that cell is painted over.
-board_and_panel() {
-  local height=$4
-  local mainsize=$((height - height / 4 - 50))
-  local cell=$(((mainsize - 20) / 5))
-  e2e_crop "$2" "$1" "$3" $((height / 4)) "${mainsize}" $((height - height / 4))
-  /usr/bin/convert "$1" -fill black -draw "rectangle 10,10 $((10 + cell)),$((10 + cell))" "$1"
-}
-
 # What a fresh start with "Height" $1 shows: the main menu, and a new Custom game below its header (the pieces
 # dealt and the time bar differ from game to game).
 reference() {
@@ -38,21 +16,14 @@ reference() {
   e2e_launch "${dir}"
   e2e_move 1 1
   e2e_shot "${shots}/menu$1.png"
-  start_custom_game
+  e2e_start_custom_game
   e2e_shot "${shots}/game$1-full.png"
-  board_and_panel "${shots}/game$1.png" "${shots}/game$1-full.png" 0 "$1"
+  e2e_board_and_panel "${shots}/game$1.png" "${shots}/game$1-full.png" 0 "$1"
   e2e_close
   e2e_wait_exit
 }
 reference 600
 reference 700
-
-# Whether screenshot $1 equals $2 pixel for pixel.
-same() {
-  local differing
-  differing=$(e2e_differing_pixels "$1" "$2")
-  [[ "${differing}" == 0 ]] || fail "$3: ${differing} pixels differ from a fresh start"
-}
 
 # The game in the default window, resized; $1 x $2 is laid out for "Height" $3, $4 pixels in from the left.
 # The board's middle cell is at ($5, $6) of the layout.
@@ -62,19 +33,19 @@ check_size() {
   e2e_move 1 1
   e2e_shot "${shots}/menu-${w}x${h}.png"
   e2e_crop "${shots}/menu-${w}x${h}.png" "${shots}/menu-${w}x${h}-layout.png" "${left}" 0 $((w - 2 * left)) "${h}"
-  same "${shots}/menu-${w}x${h}-layout.png" "${shots}/menu${height}.png" "the menu at ${w} x ${h}"
+  e2e_same "${shots}/menu-${w}x${h}-layout.png" "${shots}/menu${height}.png" "the menu at ${w} x ${h}"
   if ((left > 0)); then
     /usr/bin/convert -size "${left}x${h}" xc:white "${shots}/white.png"
     e2e_crop "${shots}/menu-${w}x${h}.png" "${shots}/left.png" 0 0 "${left}" "${h}"
     e2e_crop "${shots}/menu-${w}x${h}.png" "${shots}/right.png" $((w - left)) 0 "${left}" "${h}"
-    same "${shots}/left.png" "${shots}/white.png" "the white left of the menu at ${w} x ${h}"
-    same "${shots}/right.png" "${shots}/white.png" "the white right of the menu at ${w} x ${h}"
+    e2e_same "${shots}/left.png" "${shots}/white.png" "the white left of the menu at ${w} x ${h}"
+    e2e_same "${shots}/right.png" "${shots}/white.png" "the white right of the menu at ${w} x ${h}"
   fi
 
-  start_custom_game
+  e2e_start_custom_game
   e2e_shot "${shots}/game-${w}x${h}.png"
-  board_and_panel "${shots}/game-${w}x${h}-layout.png" "${shots}/game-${w}x${h}.png" "${left}" "${height}"
-  same "${shots}/game-${w}x${h}-layout.png" "${shots}/game${height}.png" "the game at ${w} x ${h}"
+  e2e_board_and_panel "${shots}/game-${w}x${h}-layout.png" "${shots}/game-${w}x${h}.png" "${left}" "${height}"
+  e2e_same "${shots}/game-${w}x${h}-layout.png" "${shots}/game${height}.png" "the game at ${w} x ${h}"
 
   # Every piece fills its box's middle: a click on the middle cell fills it.
   local before after
