@@ -217,3 +217,55 @@ e2e_same() {
   differing=$(e2e_differing_pixels "$1" "$2")
   [[ "${differing}" == 0 ]] || fail "$3: ${differing} pixels differ from a fresh start"
 }
+
+# What a fresh start with "Height" $1 shows: the main menu, and a new Custom game below its header (the pieces
+# dealt and the time bar differ from game to game).
+e2e_reference() {
+  local dir=${E2E_DIR}/ref$1
+  mkdir -p "${E2E_DIR}/shots"
+  mkdir -p "${dir}"
+  printf '[Display]\r\nHeight=%s\r\n\r\n' "$1" >"${dir}/config.ini"
+  e2e_launch "${dir}"
+  e2e_move 1 1
+  e2e_shot "${E2E_DIR}/shots/menu$1.png"
+  e2e_start_custom_game
+  e2e_shot "${E2E_DIR}/shots/game$1-full.png"
+  e2e_board_and_panel "${E2E_DIR}/shots/game$1.png" "${E2E_DIR}/shots/game$1-full.png" 0 "$1"
+  e2e_close
+  e2e_wait_exit
+}
+
+# The game, resized to $1 x $2, laid out for "Height" $3 at $4 pixels from the left (the board's middle cell at
+# ($5, $6) of the layout): the menu and a new Custom game are what e2e_reference $3 saw, in white where the
+# window is wider, and a click on the middle cell places a piece there. Returns to the main menu.
+e2e_check_size() {
+  local w=$1 h=$2 height=$3 left=$4 cx=$5 cy=$6
+  e2e_resize "${w}" "${h}"
+  e2e_move 1 1
+  e2e_shot "${E2E_DIR}/shots/menu-${w}x${h}.png"
+  e2e_crop "${E2E_DIR}/shots/menu-${w}x${h}.png" "${E2E_DIR}/shots/menu-${w}x${h}-layout.png" "${left}" 0 $((w - 2 * left)) "${h}"
+  e2e_same "${E2E_DIR}/shots/menu-${w}x${h}-layout.png" "${E2E_DIR}/shots/menu${height}.png" "the menu at ${w} x ${h}"
+  if ((left > 0)); then
+    /usr/bin/convert -size "${left}x${h}" xc:white "${E2E_DIR}/shots/white.png"
+    e2e_crop "${E2E_DIR}/shots/menu-${w}x${h}.png" "${E2E_DIR}/shots/left.png" 0 0 "${left}" "${h}"
+    e2e_crop "${E2E_DIR}/shots/menu-${w}x${h}.png" "${E2E_DIR}/shots/right.png" $((w - left)) 0 "${left}" "${h}"
+    e2e_same "${E2E_DIR}/shots/left.png" "${E2E_DIR}/shots/white.png" "the white left of the menu at ${w} x ${h}"
+    e2e_same "${E2E_DIR}/shots/right.png" "${E2E_DIR}/shots/white.png" "the white right of the menu at ${w} x ${h}"
+  fi
+
+  e2e_start_custom_game
+  e2e_shot "${E2E_DIR}/shots/game-${w}x${h}.png"
+  e2e_board_and_panel "${E2E_DIR}/shots/game-${w}x${h}-layout.png" "${E2E_DIR}/shots/game-${w}x${h}.png" "${left}" "${height}"
+  e2e_same "${E2E_DIR}/shots/game-${w}x${h}-layout.png" "${E2E_DIR}/shots/game${height}.png" "the game at ${w} x ${h}"
+
+  # Every piece fills its box's middle: a click on the middle cell fills it.
+  local before after
+  before=$(e2e_pixel "${E2E_DIR}/shots/game-${w}x${h}.png" $((left + cx)) "${cy}")
+  e2e_click $((left + cx)) "${cy}"
+  e2e_move 1 1
+  sleep 0.2
+  e2e_shot "${E2E_DIR}/shots/placed-${w}x${h}.png"
+  after=$(e2e_pixel "${E2E_DIR}/shots/placed-${w}x${h}.png" $((left + cx)) "${cy}")
+  [[ "${before}" != "${after}" ]] || fail "a click at ${w} x ${h} placed no piece on the middle cell (${after})"
+  e2e_key Escape
+}

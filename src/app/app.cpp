@@ -78,6 +78,7 @@ int Main() {
   pzState::CurrentState = MakeMainMenu();
   RunLoop(MakeMainMenu);
   pzState::CurrentState.reset();
+  pzWindowPlace::Closed();
   EndGraphics();
   return 0;
 }

@@ -177,6 +177,8 @@ void pzWindowPlace::Opened() {
   tracker.saved = tracker.seen = PlaceNow();
 }
 
+void pzWindowPlace::Closed() { Tracker() = TTracker{}; }
+
 void pzWindowPlace::Track(bool now) {
   TTracker& tracker = Tracker();
   if (!tracker.open) return;

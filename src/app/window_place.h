@@ -50,6 +50,8 @@ class pzWindowPlace {
 
   // The window has opened: only a change from what it is now is saved.
   static void Opened();
+  // The window has closed: nothing more is saved.
+  static void Closed();
   // Once a frame: saves the window once its size or state differs from what was saved and has stayed so for
   // a moment (a drag is many sizes); `now` saves a change at once (the program is ending). Nothing before
   // Opened.

@@ -112,6 +112,7 @@ class WindowSaving : public ::testing::Test {
   }
   void TearDown() override {
     pzState::CurrentState.reset();
+    pzWindowPlace::Closed();
     TScreenLayout::Forget();
   }
   static std::shared_ptr<pzState> MainMenu() { return std::make_shared<pzMenuState>()->Init(); }
