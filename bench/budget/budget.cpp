@@ -194,9 +194,16 @@ struct SceneRuns {
   std::string gl;
 };
 
+// Paced frames of a scene in the reported-only big window: its frames take several times their budget on a
+// software rasteriser, and a few seconds of them tell as much as more.
+constexpr int kReportedWindowFrames = 180;
+
 // Runs one scene in a process of its own, in the scratch directory `dir` (a game scene keeps its game there).
 Figures RunSceneChild(const Options& o, const std::string& scene, const fs::path& dir) {
-  Child child = Spawn({o.self, "scene", scene, std::to_string(o.frames)}, {}, true, dir.string());
+  const bool reportedOnly =
+      scene.find('@') != std::string::npos && scene.find(kJudgedBigWindow) == std::string::npos;
+  const int frames = reportedOnly ? std::min(o.frames, kReportedWindowFrames) : o.frames;
+  Child child = Spawn({o.self, "scene", scene, std::to_string(frames)}, {}, true, dir.string());
   int status = 0;
   const std::string out = Wait(child, status);
   if (status != 0) std::fprintf(stderr, "scene %s failed (status %d)\n", scene.c_str(), status);
