@@ -46,13 +46,13 @@ float XftDpi(const std::string& resources) {
   return dpi;
 }
 
-float DesktopScale(const char* gdkScale, const std::string& resources) {
+float DesktopScale(const char* gdkScale, const std::function<std::string()>& resources) {
   float scale = 0.0f;
   if (gdkScale != nullptr && ParseNumber(gdkScale, scale) && scale >= 1.0f && scale <= kMaxDesktopScale &&
       scale == std::floor(scale)) {
     return scale;
   }
-  const float dpi = XftDpi(resources);
+  const float dpi = XftDpi(resources());
   return dpi > 0.0f ? std::max(dpi / kNormalDpi, 1.0f) : 1.0f;
 }
 

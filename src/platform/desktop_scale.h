@@ -1,6 +1,7 @@
 // The scale a desktop asks windows to open at, from what it says: GDK_SCALE and the X resources' Xft.dpi.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -15,8 +16,8 @@ inline constexpr float kMaxDesktopScale = 8.0f;
 float XftDpi(const std::string& resources);
 
 // The scale the desktop asks for: GDK_SCALE when it is a whole number from 1 to the largest scale, else
-// Xft.dpi over 96 (from the X resources text), else 1. Never below 1: a desktop that asks for smaller
-// windows gets the game's own size.
-float DesktopScale(const char* gdkScale, const std::string& resources);
+// Xft.dpi over 96 (from the X resources text, asked for only then: it costs a connection to the display),
+// else 1. Never below 1: a desktop that asks for smaller windows gets the game's own size.
+float DesktopScale(const char* gdkScale, const std::function<std::string()>& resources);
 
 }  // namespace platform

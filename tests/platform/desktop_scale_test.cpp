@@ -39,8 +39,21 @@ TEST(DesktopScale, ComesFromGdkScaleThenXftDpiThenIsOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "GDK_SCALE " << (c.gdkScale ? c.gdkScale : "(unset)")
                                     << ", resources \"" << c.resources << "\"");
-    EXPECT_FLOAT_EQ(platform::DesktopScale(c.gdkScale, c.resources), c.scale);
+    EXPECT_FLOAT_EQ(platform::DesktopScale(c.gdkScale, [&] { return c.resources; }), c.scale);
   }
+}
+
+TEST(DesktopScale, AGdkScaleThatDecidesLeavesTheXResourcesUnread) {
+  // Reading them costs a connection to the display, at every start.
+  bool read = false;
+  const auto resources = [&] {
+    read = true;
+    return std::string("Xft.dpi:\t192\n");
+  };
+  EXPECT_FLOAT_EQ(platform::DesktopScale("3", resources), 3.0f);
+  EXPECT_FALSE(read);
+  EXPECT_FLOAT_EQ(platform::DesktopScale(nullptr, resources), 2.0f);
+  EXPECT_TRUE(read);
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ class SdlWindowSystem final : public WindowSystem {
     if (!video_) return 1.0f;
     const char* const driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::string(driver) != "x11") return 1.0f;
-    return DesktopScale(std::getenv("GDK_SCALE"), X11Resources());
+    return DesktopScale(std::getenv("GDK_SCALE"), X11Resources);
   }
 
   bool UsableArea(int& width, int& height) override {
