@@ -10,12 +10,14 @@ E2E_WM_CLOSE=$(realpath "$2")
 E2E_REFUSE_X=${3:+$(realpath "$3")}
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-e2e.XXXXXX")
 E2E_XVFB_PID=""
+E2E_WM_PID=""
 E2E_PID=""
 E2E_WID=""
 E2E_STATUS=""
 
 e2e_cleanup() {
   [[ -n "${E2E_PID}" ]] && kill -9 "${E2E_PID}" 2>/dev/null || true
+  [[ -n "${E2E_WM_PID}" ]] && kill "${E2E_WM_PID}" 2>/dev/null || true
   [[ -n "${E2E_XVFB_PID}" ]] && kill "${E2E_XVFB_PID}" 2>/dev/null || true
   if [[ "${E2E_KEEP:-0}" == 1 ]]; then echo "kept ${E2E_DIR}" >&2; else rm -rf "${E2E_DIR}"; fi
 }
@@ -26,12 +28,13 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display number and waits until it answers.
+# Starts Xvfb on a free display number and waits until it answers. $1: the screen's size (1280x1024).
 e2e_start_display() {
+  local screen=${1:-1280x1024}
   local n
   for n in $(seq $((100 + RANDOM % 400)) 600); do
     [[ -e "/tmp/.X${n}-lock" || -e "/tmp/.X11-unix/X${n}" ]] && continue
-    Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp -noreset >"${E2E_DIR}/xvfb.log" 2>&1 &
+    Xvfb ":${n}" -screen 0 "${screen}x24" -nolisten tcp -noreset >"${E2E_DIR}/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     export DISPLAY=":${n}"
     local i
@@ -147,4 +150,125 @@ e2e_running() {
 # Counts the dark pixels (text) in the box ($2, $3, width $4, height $5) of screenshot $1.
 e2e_dark_pixels() {
   /usr/bin/convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
+}
+
+# Starts a window manager on the display (openbox), so that windows can be resized, maximised and made
+# fullscreen, and waits until it manages the screen.
+e2e_start_wm() {
+  openbox --sm-disable >"${E2E_DIR}/wm.log" 2>&1 &
+  E2E_WM_PID=$!
+  local i
+  for i in $(seq 1 250); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then return 0; fi
+    sleep 0.02
+  done
+  fail "the window manager did not start"
+}
+
+# Resizes the window to $1 x $2 as a player dragging its frame would, and waits until the game has drawn it.
+e2e_resize() {
+  xdotool windowsize "${E2E_WID}" "$1" "$2"
+  local i
+  for i in $(seq 1 100); do
+    [[ "$(e2e_size)" == "$1 $2" ]] && break
+    sleep 0.02
+  done
+  [[ "$(e2e_size)" == "$1 $2" ]] || fail "the window did not take the size $1 x $2"
+  sleep 0.6
+}
+
+# How many pixels of screenshots $1 and $2 differ (both must have one size).
+e2e_differing_pixels() {
+  /usr/bin/compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# Cuts the box ($3, $4, width $5, height $6) out of screenshot $1 into $2.
+e2e_crop() {
+  /usr/bin/convert "$1" -crop "$5x$6+$3+$4" +repage "$2"
+}
+
+# The resident memory of the game in KiB.
+e2e_rss_kib() {
+  awk '/^VmRSS:/ { print $2 }' "/proc/${E2E_PID}/status"
+}
+
+# A Custom game from the main menu, by the keys (row 2), the pointer then left in the window's top-left
+# corner, away from the board.
+e2e_start_custom_game() {
+  e2e_key Down
+  e2e_key Down
+  e2e_key Down
+  e2e_key Return
+  e2e_move 1 1
+  sleep 0.3
+}
+
+# Screenshot $1 of a game's board and score panel, cut from the full one $2 at $3 pixels from the left for
+# "Height" $4. With the pointer off the board, the piece's box stands left of and above the board, and the top
+# left cell shows whatever the piece dealt has in its box's corner: that cell is painted over.
+e2e_board_and_panel() {
+  local height=$4
+  local mainsize=$((height - height / 4 - 50))
+  local cell=$(((mainsize - 20) / 5))
+  e2e_crop "$2" "$1" "$3" $((height / 4)) "${mainsize}" $((height - height / 4))
+  /usr/bin/convert "$1" -fill black -draw "rectangle 10,10 $((10 + cell)),$((10 + cell))" "$1"
+}
+
+# Fails with $3 unless screenshot $1 equals $2 pixel for pixel.
+e2e_same() {
+  local differing
+  differing=$(e2e_differing_pixels "$1" "$2")
+  [[ "${differing}" == 0 ]] || fail "$3: ${differing} pixels differ from a fresh start"
+}
+
+# What a fresh start with "Height" $1 shows: the main menu, and a new Custom game below its header (the pieces
+# dealt and the time bar differ from game to game).
+e2e_reference() {
+  local dir=${E2E_DIR}/ref$1
+  mkdir -p "${E2E_DIR}/shots"
+  mkdir -p "${dir}"
+  printf '[Display]\r\nHeight=%s\r\n\r\n' "$1" >"${dir}/config.ini"
+  e2e_launch "${dir}"
+  e2e_move 1 1
+  e2e_shot "${E2E_DIR}/shots/menu$1.png"
+  e2e_start_custom_game
+  e2e_shot "${E2E_DIR}/shots/game$1-full.png"
+  e2e_board_and_panel "${E2E_DIR}/shots/game$1.png" "${E2E_DIR}/shots/game$1-full.png" 0 "$1"
+  e2e_close
+  e2e_wait_exit
+}
+
+# The game, resized to $1 x $2, laid out for "Height" $3 at $4 pixels from the left (the board's middle cell at
+# ($5, $6) of the layout): the menu and a new Custom game are what e2e_reference $3 saw, in white where the
+# window is wider, and a click on the middle cell places a piece there. Returns to the main menu.
+e2e_check_size() {
+  local w=$1 h=$2 height=$3 left=$4 cx=$5 cy=$6
+  e2e_resize "${w}" "${h}"
+  e2e_move 1 1
+  e2e_shot "${E2E_DIR}/shots/menu-${w}x${h}.png"
+  e2e_crop "${E2E_DIR}/shots/menu-${w}x${h}.png" "${E2E_DIR}/shots/menu-${w}x${h}-layout.png" "${left}" 0 $((w - 2 * left)) "${h}"
+  e2e_same "${E2E_DIR}/shots/menu-${w}x${h}-layout.png" "${E2E_DIR}/shots/menu${height}.png" "the menu at ${w} x ${h}"
+  if ((left > 0)); then
+    /usr/bin/convert -size "${left}x${h}" xc:white "${E2E_DIR}/shots/white.png"
+    e2e_crop "${E2E_DIR}/shots/menu-${w}x${h}.png" "${E2E_DIR}/shots/left.png" 0 0 "${left}" "${h}"
+    e2e_crop "${E2E_DIR}/shots/menu-${w}x${h}.png" "${E2E_DIR}/shots/right.png" $((w - left)) 0 "${left}" "${h}"
+    e2e_same "${E2E_DIR}/shots/left.png" "${E2E_DIR}/shots/white.png" "the white left of the menu at ${w} x ${h}"
+    e2e_same "${E2E_DIR}/shots/right.png" "${E2E_DIR}/shots/white.png" "the white right of the menu at ${w} x ${h}"
+  fi
+
+  e2e_start_custom_game
+  e2e_shot "${E2E_DIR}/shots/game-${w}x${h}.png"
+  e2e_board_and_panel "${E2E_DIR}/shots/game-${w}x${h}-layout.png" "${E2E_DIR}/shots/game-${w}x${h}.png" "${left}" "${height}"
+  e2e_same "${E2E_DIR}/shots/game-${w}x${h}-layout.png" "${E2E_DIR}/shots/game${height}.png" "the game at ${w} x ${h}"
+
+  # Every piece fills its box's middle: a click on the middle cell fills it.
+  local before after
+  before=$(e2e_pixel "${E2E_DIR}/shots/game-${w}x${h}.png" $((left + cx)) "${cy}")
+  e2e_click $((left + cx)) "${cy}"
+  e2e_move 1 1
+  sleep 0.2
+  e2e_shot "${E2E_DIR}/shots/placed-${w}x${h}.png"
+  after=$(e2e_pixel "${E2E_DIR}/shots/placed-${w}x${h}.png" $((left + cx)) "${cy}")
+  [[ "${before}" != "${after}" ]] || fail "a click at ${w} x ${h} placed no piece on the middle cell (${after})"
+  e2e_key Escape
 }

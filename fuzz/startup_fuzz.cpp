@@ -6,6 +6,7 @@
 // window opened at the size they give, the clear colour set, a main menu made, then one pass of the frame
 // loop. Checked for every input, besides the sanitizers' own checks:
 // - the window has the size the clamped Height gives (width Height - Height / 4 - 50);
+// - the window a [Window] section asks for fits the screen, whatever it holds;
 // - the first frame clears the window to white and draws every main menu row;
 // - the settings menu's first frame draws every row with the stored value's label;
 // - config.ini is byte for byte what it was: reading the settings never rewrites the file;
@@ -23,6 +24,8 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/window_place.h"
+#include "ini/ini.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
 #include "midend/midend.h"
@@ -120,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto menu = std::dynamic_pointer_cast<pzMenuState>(pzState::CurrentState);
   Check(menu != nullptr && menu->_Menu && menu->_Settings, "the main menu is the current state");
   const auto& first = hl::Recorder().Commands();
-  Check(!first.empty() && first.front().kind == Kind::Clear && first.front().r == 255 && first.front().g == 255 &&
-            first.front().b == 255,
+  Check(!first.empty() && first.front().kind == Kind::Clear && first.front().r == 255 &&
+            first.front().g == 255 && first.front().b == 255,
         "the frame starts cleared to white");
   for (int row = 0; row < static_cast<int>(menu->_Menu->_Items.size()); ++row) {
     const std::string text = menu->_Menu->GetText(row);
@@ -136,6 +139,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(menu->_Settings->GetText(row) == SettingsLabel(row), "settings rows show the stored values");
     Check(SettingsLabel(row).empty() || Drew(SettingsLabel(row)), "every settings row is drawn");
   }
+
+  // The window kept in the file, planned for a 1280 x 1024 screen at twice the density.
+  const auto windowValue = [](const char* key) {
+    return pzSettings::ini->GetSectionValue(pzWindowPlace::kSection, key);
+  };
+  std::string complaint;
+  const pzWindowPlace::TOpening opening =
+      pzWindowPlace::Plan(windowValue(pzWindowPlace::kWidth), windowValue(pzWindowPlace::kHeight),
+                          windowValue(pzWindowPlace::kMaximised), windowValue(pzWindowPlace::kFullscreen),
+                          height, {2.0f, 1280, 1024}, complaint);
+  Check(opening.width >= 1 && opening.width <= 1280 && opening.height >= 1 && opening.height <= 1024,
+        "the window fits the screen");
+  Check(complaint.find('\n') == std::string::npos, "a complaint is one line");
 
   Check(ReadBytes("config.ini") == bytes, "start-up leaves config.ini untouched");
   Check(ReadBytes("game.ini") == kept, "start-up leaves game.ini untouched");

@@ -175,20 +175,35 @@ const char* const kFloorScene = "worst100";
 // Its target: CPU time per frame, mean and p99, at most this many times its floor's.
 constexpr double kFloorTarget = 1.5;
 
+// Big windows the 5 x 5 game and the every-cell-fading board run in again, each against the bare loop and the
+// floor of the same size: the first judged, the second (a 4K screen) only reported.
+const char* const kBigWindows[] = {"1920x1080", "3840x2160"};
+constexpr const char* kJudgedBigWindow = "1920x1080";
+
 // Every run's figures per scene, each scene run's CPU share over that of the bare runs either side of it, and
-// the big board's CPU time per frame (mean and p99) over that of its floor runs either side of it.
+// the big board's CPU time per frame (mean and p99) over that of its floor runs either side of it (in the
+// default window, and by big window).
 struct SceneRuns {
   std::map<std::string, std::vector<Figures>> runs;
   std::map<std::string, std::vector<double>> cpuRatio;
   std::vector<double> floorMeanRatio;
   std::vector<double> floorP99Ratio;
+  std::map<std::string, std::vector<double>> bigFloorMeanRatio;
+  std::map<std::string, std::vector<double>> bigFloorP99Ratio;
   std::string driver;
   std::string gl;
 };
 
+// Paced frames of a scene in the reported-only big window: its frames take several times their budget on a
+// software rasteriser, and a few seconds of them tell as much as more.
+constexpr int kReportedWindowFrames = 180;
+
 // Runs one scene in a process of its own, in the scratch directory `dir` (a game scene keeps its game there).
 Figures RunSceneChild(const Options& o, const std::string& scene, const fs::path& dir) {
-  Child child = Spawn({o.self, "scene", scene, std::to_string(o.frames)}, {}, true, dir.string());
+  const bool reportedOnly =
+      scene.find('@') != std::string::npos && scene.find(kJudgedBigWindow) == std::string::npos;
+  const int frames = reportedOnly ? std::min(o.frames, kReportedWindowFrames) : o.frames;
+  Child child = Spawn({o.self, "scene", scene, std::to_string(frames)}, {}, true, dir.string());
   int status = 0;
   const std::string out = Wait(child, status);
   if (status != 0) std::fprintf(stderr, "scene %s failed (status %d)\n", scene.c_str(), status);
@@ -223,6 +238,31 @@ SceneRuns RunScenes(const Options& o, const fs::path& dir) {
       result.cpuRatio[scene].push_back(figures["cpu_share"] /
                                        ((bareBefore["cpu_share"] + bareAfter["cpu_share"]) / 2));
       bareBefore = bareAfter;
+    }
+    for (const char* window : kBigWindows) {
+      const std::string at = std::string("@") + window;
+      std::fprintf(stderr, ", at %s: bare, game5, bare, floor100, worst100, floor100", window);
+      const Figures bigBareBefore = RunSceneChild(o, "bare" + at, dir);
+      const Figures game = RunSceneChild(o, "game5" + at, dir);
+      const Figures bigBareAfter = RunSceneChild(o, "bare" + at, dir);
+      const Figures floorBefore = RunSceneChild(o, "floor100" + at, dir);
+      const Figures worst = RunSceneChild(o, "worst100" + at, dir);
+      const Figures floorAfter = RunSceneChild(o, "floor100" + at, dir);
+      for (const auto& [scene, figures] : {std::pair{"bare", bigBareBefore},
+                                           {"bare", bigBareAfter},
+                                           {"game5", game},
+                                           {"floor100", floorBefore},
+                                           {"floor100", floorAfter},
+                                           {"worst100", worst}}) {
+        result.runs[scene + at].push_back(figures);
+      }
+      result.cpuRatio["game5" + at].push_back(game["cpu_share"] /
+                                              ((bigBareBefore["cpu_share"] + bigBareAfter["cpu_share"]) / 2));
+      const auto floorRatio = [&](const char* key) {
+        return worst[key] / ((floorBefore[key] + floorAfter[key]) / 2);
+      };
+      result.bigFloorMeanRatio[window].push_back(floorRatio("cpu_us_frame"));
+      result.bigFloorP99Ratio[window].push_back(floorRatio("cpu_p99_us"));
     }
     std::fprintf(stderr, "\n");
     result.driver = bareBefore.text.count("driver") != 0 ? bareBefore.text.at("driver") : "?";
@@ -331,7 +371,8 @@ double UpdateGridFullUs() {
   return Median(us);
 }
 
-// --- the recording's micro-benchmarks -----------------------------------------------------------------------
+// --- the recording's micro-benchmarks
+// -----------------------------------------------------------------------
 
 // CPU time of each recording micro-benchmark, in nanoseconds, by name; empty without the program.
 std::map<std::string, double> RecordingCosts(const Options& o) {
@@ -461,7 +502,8 @@ int Main(const Options& o) {
   rows.push_back(
       {"CPU time of one frame: a 100 x 100 game, glass on, every cell fading (mean, p99, slowest)",
        Format("%.2f, %.2f, %.2f ms", meanMs, p99Ms, maxMs) + Format(" (%.0f frames dropped)", dropped),
-       Format("16.7 ms (the frame budget; its floor: %.2f ms slowest, %.0f dropped)", floorMaxMs, floorDropped),
+       Format("16.7 ms (the frame budget; its floor: %.2f ms slowest, %.0f dropped)", floorMaxMs,
+              floorDropped),
        Format("%.2f x (slowest)", maxMs / 16.7), "under 16.7 ms, no frame dropped",
        std::max(maxMs / 16.7, dropped > 0 ? INFINITY : 0.0), false});
   // The same scene against the least any renderer must do to show that board: its CPU time per frame over
@@ -471,12 +513,53 @@ int Main(const Options& o) {
   rows.push_back(
       {"CPU time of one frame against its floor: a 100 x 100 game, every cell fading (mean, p99)",
        Format("%.2f, %.2f ms", meanMs, Median(runs("worst100", "cpu_p99_us")) / 1e3),
-       Format("%.2f, %.2f ms (one textured quad a cell, one call)", Median(runs("floor100", "cpu_us_frame")) / 1e3,
-              Median(runs("floor100", "cpu_p99_us")) / 1e3),
+       Format("%.2f, %.2f ms (one textured quad a cell, one call)",
+              Median(runs("floor100", "cpu_us_frame")) / 1e3, Median(runs("floor100", "cpu_p99_us")) / 1e3),
        Format("%.2f x, %.2f x", floorMean, floorP99) +
            Format(" (%.2f-%.2f)", std::min(Min(scenes.floorMeanRatio), Min(scenes.floorP99Ratio)),
                   std::max(Max(scenes.floorMeanRatio), Max(scenes.floorP99Ratio))),
        Format("at most %.1f x", kFloorTarget), std::max(floorMean, floorP99) / kFloorTarget});
+
+  // The same scenes in big windows, against the bare loop and the floor of the same size.
+  for (const char* window : kBigWindows) {
+    const std::string at = std::string("@") + window;
+    const bool judged = std::strcmp(window, kJudgedBigWindow) == 0;
+    std::string size = window;
+    size.replace(size.find('x'), 1, " x ");
+    const std::vector<double>& ratios = scenes.cpuRatio.at("game5" + at);
+    const double ratio = Median(ratios);
+    rows.push_back(
+        {"CPU share of one core, paced, at " + size + ": a 5 x 5 game, glass on, a rectangle fading",
+         Format("%.2f %%", 100 * Median(runs("game5" + at, "cpu_share"))),
+         Format("%.2f %% (bare loop, same size)", 100 * Median(runs("bare" + at, "cpu_share"))),
+         Format("%.2f x (%.2f-%.2f)", ratio, Min(ratios), Max(ratios)),
+         judged ? "at most 2.0 x" : "report (at most 2.0 x at 1920 x 1080)", ratio / 2.0});
+    const std::vector<double>& means = scenes.bigFloorMeanRatio.at(window);
+    const std::vector<double>& p99s = scenes.bigFloorP99Ratio.at(window);
+    const double bigDropped = Max(runs("worst100" + at, "dropped"));
+    const double bigFloorDropped = Max(runs("floor100" + at, "dropped"));
+    rows.push_back(
+        {"CPU time of one frame against its floor at " + size +
+             ": a 100 x 100 game, every cell fading (mean, "
+             "p99; frames dropped)",
+         Format("%.2f, %.2f ms", Median(runs("worst100" + at, "cpu_us_frame")) / 1e3,
+                Median(runs("worst100" + at, "cpu_p99_us")) / 1e3) +
+             Format("; %.0f dropped", bigDropped),
+         Format("%.2f, %.2f ms", Median(runs("floor100" + at, "cpu_us_frame")) / 1e3,
+                Median(runs("floor100" + at, "cpu_p99_us")) / 1e3) +
+             Format("; %.0f dropped (one textured quad a cell, one call)", bigFloorDropped),
+         Format("%.2f x, %.2f x", Median(means), Median(p99s)) +
+             Format(" (%.2f-%.2f)", std::min(Min(means), Min(p99s)), std::max(Max(means), Max(p99s))),
+         judged ? Format("at most %.1f x", kFloorTarget) : "report (judged at 1920 x 1080)",
+         std::max(Median(means), Median(p99s)) / kFloorTarget});
+    // Dropped frames are counted apart from the ratio: a count this small is decided by the shared machine's
+    // stalls, so only the full run judges it.
+    if (judged) {
+      rows.push_back({"frames dropped at " + size + ": a 100 x 100 game, every cell fading",
+                      Format("%.0f", bigDropped), Format("%.0f (its floor)", bigFloorDropped), "",
+                      "no more than its floor", bigDropped > bigFloorDropped ? INFINITY : 0.0, false});
+    }
+  }
 
   // Saving a move (fsync included) is the helper process's: no frame may be dropped for it.
   rows.push_back(budget::KeptMoveDrops(Max(runs("save5", "dropped")), Max(runs("game5", "dropped"))));
@@ -497,18 +580,20 @@ int Main(const Options& o) {
     const auto it = recording.find(name);
     return it == recording.end() ? NAN : it->second;
   };
-  rows.push_back({"recording one call through the real renderer, no display: DrawRect, DrawOval, a glass "
-                  "RenderBlock (CPU)",
-                  Format("%.1f, %.1f, %.1f ns", cost("BM_RecordDrawRect"), cost("BM_RecordDrawOval"),
-                         cost("BM_RecordGlassRenderBlock")),
-                  "", "", "report"});
-  rows.push_back({"recording a 100 x 100 board, glass on, no display: a third filled (drawn, kept from the "
-                  "frame before), every cell fading (CPU)",
-                  Format("%.0f, %.0f, %.0f us", cost("BM_RecordBoard100") / 1e3,
-                         cost("BM_RecordBoard100Kept") / 1e3, cost("BM_RecordBoard100EveryCellFading") / 1e3),
-                  Format("%.2f ms (the game's frame, every cell fading)", meanMs), 
-                  Format("%.2f x (every cell fading)", cost("BM_RecordBoard100EveryCellFading") / 1e6 / meanMs),
-                  "report"});
+  rows.push_back(
+      {"recording one call through the real renderer, no display: DrawRect, DrawOval, a glass "
+       "RenderBlock (CPU)",
+       Format("%.1f, %.1f, %.1f ns", cost("BM_RecordDrawRect"), cost("BM_RecordDrawOval"),
+              cost("BM_RecordGlassRenderBlock")),
+       "", "", "report"});
+  rows.push_back(
+      {"recording a 100 x 100 board, glass on, no display: a third filled (drawn, kept from the "
+       "frame before), every cell fading (CPU)",
+       Format("%.0f, %.0f, %.0f us", cost("BM_RecordBoard100") / 1e3, cost("BM_RecordBoard100Kept") / 1e3,
+              cost("BM_RecordBoard100EveryCellFading") / 1e3),
+       Format("%.2f ms (the game's frame, every cell fading)", meanMs),
+       Format("%.2f x (every cell fading)", cost("BM_RecordBoard100EveryCellFading") / 1e6 / meanMs),
+       "report"});
   // A steady frame allocates nothing: any allocation at all is a regression, so there is no slack here.
   std::string perScene;
   double allocations = 0;
@@ -527,7 +612,8 @@ int Main(const Options& o) {
   bool failed = false;
   for (const Row& row : rows) {
     std::printf("| %s | %s | %s | %s | %s | %s |\n", row.figure.c_str(), row.measured.c_str(),
-                row.floor.c_str(), row.ratio.c_str(), row.target.c_str(), budget::Verdict(row, o.check).c_str());
+                row.floor.c_str(), row.ratio.c_str(), row.target.c_str(),
+                budget::Verdict(row, o.check).c_str());
     if (o.check && budget::FailsCheck(row)) {
       std::fprintf(stderr, "regression: %s: %s against %s\n", row.figure.c_str(), row.measured.c_str(),
                    row.target.c_str());

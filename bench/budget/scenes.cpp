@@ -22,6 +22,7 @@
 #include "platform/platform.h"
 #include "play/game.h"
 #include "play/modes.h"
+#include "play/screen_layout.h"
 #include "settings/settings.h"
 #include "state/state.h"
 #include "store/store.h"
@@ -31,6 +32,37 @@ namespace {
 
 constexpr int kWarmUpFrames = 60;
 constexpr int kHeight = 500;  // the default window height
+
+// The window a scene runs in: the default one, or the size its name asks for after an "@"
+// ("game5@1920x1080").
+struct SceneWindow {
+  std::string scene;
+  int width = pzGame::GetWidthForHeight(kHeight);
+  int height = kHeight;
+};
+
+SceneWindow ParseScene(const std::string& name) {
+  SceneWindow window;
+  const auto at = name.find('@');
+  window.scene = name.substr(0, at);
+  if (at == std::string::npos) return window;
+  int width = 0;
+  int height = 0;
+  if (std::sscanf(name.c_str() + at + 1, "%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
+    window.width = width;
+    window.height = height;
+  }
+  return window;
+}
+
+// A point of the layout at the default height, where the window's layout draws it.
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+Point InLayout(const TScreenLayout& layout, int x, int y) {
+  return {layout.x + x * layout.height / kHeight, layout.y + y * layout.height / kHeight};
+}
 
 int64_t Nanoseconds(clockid_t clock) {
   timespec ts{};
@@ -167,36 +199,42 @@ Tick Refade(const std::shared_ptr<pzGame>& game, int32_t x, int32_t y, int32_t s
   };
 }
 
-int RunGameScene(const std::string& name, int frames) {
+int RunGameScene(const SceneWindow& window, int frames) {
+  const std::string& name = window.scene;
   if (name == "save5") pzStore::StartWriter();  // as the program does, before anything is saved
   app::RegisterResources();
   AppTitle("Tessaly");
   DefaultSettings(5, 5);
-  if (Graphics(pzGame::GetWidthForHeight(kHeight), kHeight, 0, 60, 0) == 0) {
+  if (Graphics(window.width, window.height, 0, 60, 0) == 0) {
     std::fprintf(stderr, "cannot open the window: %s\n", GraphicsError().c_str());
     return 1;
   }
+  // Laid out as the program lays out a window of that size.
+  app::FollowWindowSize();
+  const TScreenLayout layout = TScreenLayout::Current();
+  const Point menuRow = InLayout(layout, 60, 60);
+  const Point board = InLayout(layout, 160, 290);
   SetClsColor(255, 255, 255);
 
   Tick tick = [] {};
   if (name == "menu") {
     pzState::CurrentState = std::make_shared<pzMenuState>()->Init();
-    PushMouseMove(60, 60);  // over the first row, which then shows its shadow
+    PushMouseMove(menuRow.x, menuRow.y);  // over the first row, which then shows its shadow
   } else if (name == "game5") {
     const auto game = StartGame(5);
     pzState::CurrentState = game;
     tick = Refade(game, 1, 1, 3);
-    PushMouseMove(160, 290);
+    PushMouseMove(board.x, board.y);
   } else if (name == "game100") {
     const auto game = StartGame(100);
     pzState::CurrentState = game;
     tick = Refade(game, 48, 48, 3);
-    PushMouseMove(160, 290);
+    PushMouseMove(board.x, board.y);
   } else if (name == "worst100") {
     const auto game = StartGame(100);
     pzState::CurrentState = game;
     tick = Refade(game, 0, 0, 100);
-    PushMouseMove(160, 290);
+    PushMouseMove(board.x, board.y);
   } else if (name == "save5") {
     // Every frame a move (a skip) that is kept at once in game.ini, in a scratch directory on the disk.
     std::string dir = (std::filesystem::temp_directory_path() / "tessaly-save-XXXXXX").string();
@@ -241,26 +279,23 @@ int RunGameScene(const std::string& name, int frames) {
   return 0;
 }
 
-// The board of the floor scene: a 100 x 100 board in the game's board rectangle at the default height.
+// The board of the floor scene: a 100 x 100 board in the game's board rectangle, laid out for the window.
 constexpr int kFloorCells = 100;
-constexpr int kFloorLeft = 10;
-constexpr int kFloorTop = kHeight / 4 + 10;
 
 // What a bare scene draws between the clear and the wait for GL; nothing for the bare loop.
 using BareDraw = std::function<void(SDL_Renderer*, int frame)>;
 
 // The least a paced SDL program does, paced like Flip(-1): drain events, clear, draw what `draw` draws,
 // hand the frame to GL and wait for it, sleep to the due time (less what presenting takes), present.
-int RunBareLoop(int frames, const std::function<BareDraw(SDL_Renderer*)>& setUp) {
+int RunBareLoop(const SceneWindow& size, int frames, const std::function<BareDraw(SDL_Renderer*)>& setUp) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "cannot start SDL video: %s\n", SDL_GetError());
     return 1;
   }
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_Window* const window =
-      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       pzGame::GetWidthForHeight(kHeight), kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  SDL_Window* const window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              size.width, size.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   SDL_Renderer* const renderer =
       window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (renderer == nullptr) {
@@ -314,7 +349,7 @@ int RunBareLoop(int frames, const std::function<BareDraw(SDL_Renderer*)>& setUp)
 // The floor of the big board: one textured quad per cell of a 100 x 100 board, every cell a new colour each
 // frame (as when every cell fades), alpha blended from one small texture, in one SDL_RenderGeometry call.
 // The least any renderer must do to show that board changing.
-BareDraw SetUpFloorBoard(SDL_Renderer* renderer) {
+BareDraw SetUpFloorBoard(SDL_Renderer* renderer, const SceneWindow& size) {
   // Mesa copies the board's vertices into a new upload buffer of about 2 MB every frame. With glibc's default
   // thresholds that buffer's memory is mapped and given back every frame, and the page faults cost three
   // times the drawing: a program that keeps its memory does not pay that, so neither does the floor.
@@ -334,13 +369,16 @@ BareDraw SetUpFloorBoard(SDL_Renderer* renderer) {
     const int corners[6] = {0, 1, 2, 2, 1, 3};
     for (int k = 0; k < 6; ++k) (*indices)[q * 6 + k] = q * 4 + corners[k];
   }
-  const int boardPitch = (pzGame::GetWidthForHeight(kHeight) - 20) / kFloorCells;
-  return [texture, vertices, indices, boardPitch](SDL_Renderer* target, int frame) {
+  const TScreenLayout layout = pzGame::GetLayoutForWindow(size.width, size.height);
+  const int boardPitch = (pzGame::GetWidthForHeight(layout.height) - 20) / kFloorCells;
+  const int left = layout.x + 10;
+  const int top = layout.y + layout.height / 4 + 10;
+  return [texture, vertices, indices, boardPitch, left, top](SDL_Renderer* target, int frame) {
     SDL_Vertex* v = vertices->data();
     for (int i = 0; i < kFloorCells; ++i) {
       for (int j = 0; j < kFloorCells; ++j) {
-        const auto x = static_cast<float>(kFloorLeft + i * boardPitch);
-        const auto y = static_cast<float>(kFloorTop + j * boardPitch);
+        const auto x = static_cast<float>(left + i * boardPitch);
+        const auto y = static_cast<float>(top + j * boardPitch);
         const auto pitch = static_cast<float>(boardPitch);
         const auto level = static_cast<Uint8>((i + j + frame) % 20 * 12);
         const SDL_Color colour{255, static_cast<Uint8>(255 - level), level, static_cast<Uint8>(255 - level)};
@@ -358,9 +396,13 @@ BareDraw SetUpFloorBoard(SDL_Renderer* renderer) {
 }  // namespace
 
 int RunScene(const std::string& name, int frames) {
-  if (name == "bare") return RunBareLoop(frames, [](SDL_Renderer*) { return BareDraw(); });
-  if (name == "floor100") return RunBareLoop(frames, SetUpFloorBoard);
-  return RunGameScene(name, frames);
+  const SceneWindow window = ParseScene(name);
+  if (window.scene == "bare") return RunBareLoop(window, frames, [](SDL_Renderer*) { return BareDraw(); });
+  if (window.scene == "floor100") {
+    return RunBareLoop(window, frames,
+                       [&](SDL_Renderer* renderer) { return SetUpFloorBoard(renderer, window); });
+  }
+  return RunGameScene(window, frames);
 }
 
 }  // namespace budget

@@ -15,6 +15,8 @@ namespace budget {
 //   game100     a 100 x 100 game, glass on, one 3 x 3 clear fading over and over
 //   worst100    a 100 x 100 game, glass on, every cell fading over and over
 //   save5       a 5 x 5 game kept in game.ini, a move made and saved every frame
+// in the default 325 x 500 window, or in a window of the size given after the name ("worst100@1920x1080"),
+// laid out as the game lays out a window of that size.
 int RunScene(const std::string& name, int frames);
 
 }  // namespace budget

@@ -3,11 +3,13 @@
 
 #include <cstdio>
 
+#include "app/window_place.h"
 #include "menu/menu_state.h"
 #include "midend/midend.h"
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "play/game.h"
+#include "play/screen_layout.h"
 #include "settings/best_scores.h"
 #include "settings/settings.h"
 #include "state/state.h"
@@ -30,6 +32,11 @@ void RegisterResources() {
   RegisterIncbin(kGameFontName, font.data, font.size);
 }
 
+void FollowWindowSize() {
+  TScreenLayout::SetCurrent(pzGame::GetLayoutForWindow(GraphicsWidth(), GraphicsHeight()));
+  if (const auto state = pzState::CurrentState) state->Resize();
+}
+
 void FramePass(const StateFactory& makeMenu) {
   pzState::RunCurrent();
   pzMidend::Watch();
@@ -37,13 +44,17 @@ void FramePass(const StateFactory& makeMenu) {
   const TColour& background = LookPalette(pzSettings::Look).Background;
   SetClsColor(background.r, background.g, background.b);
   Cls();
+  // The clear began the frame at the window's new size: the state is laid out for it before it draws.
+  if (WindowResized()) FollowWindowSize();
   pzState::RenderCurrent();
   Flip(-1);
   if (!pzState::CurrentState) pzState::CurrentState = makeMenu();
+  pzWindowPlace::Track();
 }
 
 void RunLoop(const StateFactory& makeMenu) {
   while (!AppTerminate()) FramePass(makeMenu);
+  pzWindowPlace::Track(true);
   // The window was closed (or a hangup or SIGTERM came) during play: the game is kept as it stands.
   pzMidend::Close();
 }
@@ -59,17 +70,21 @@ int Main() {
   pzSettings::Load();
   pzBestScores::Load();
   pzMidend::Load();
-  const int height = pzSettings::Height;
-  if (Graphics(pzGame::GetWidthForHeight(height), height, 0, 60, 0) == 0) {
+  const pzWindowPlace::TOpening window = pzWindowPlace::Opening();
+  if (Graphics(window.width, window.height, 0, 60, window.flags) == 0) {
     std::fprintf(stderr, "tessaly: cannot open the game window: %s\n", GraphicsError().c_str());
     return 1;
   }
+  SetMinimumWindowSize(window.minWidth, window.minHeight);
+  pzWindowPlace::Opened();
+  FollowWindowSize();
   // Every file is saved beside the frame loop from now on, so that no frame waits for the disk; before the
   // first frame, a first start's config.ini was made at once.
   pzStore::StartWriter();
   pzState::CurrentState = MakeMainMenu();
   RunLoop(MakeMainMenu);
   pzState::CurrentState.reset();
+  pzWindowPlace::Closed();
   EndGraphics();
   // Everything asked of the files is written before the program ends.
   pzStore::StopWriter();

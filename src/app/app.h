@@ -14,6 +14,9 @@ using StateFactory = std::function<std::shared_ptr<pzState>()>;
 // Registers the embedded font under the name the states load it by.
 void RegisterResources();
 
+// Lays the screen out for the window's drawable as it is now, and the current state with it.
+void FollowWindowSize();
+
 // One pass of the frame loop (after the close check): run, the owner of the game in play watching it, clear
 // to the look's background, render, show, refill an empty slot.
 void FramePass(const StateFactory& makeMenu);

@@ -7,6 +7,7 @@
 #include "menu/menu.h"
 #include "midend/midend.h"
 #include "play/modes.h"
+#include "play/screen_layout.h"
 #include "settings/settings.h"
 #include "textcolour/game_font.h"
 #include "textcolour/integers.h"
@@ -37,8 +38,8 @@ enum SettingsRow {
 const std::string kCreditFont = "Comfortaa by Johan Aakerlund, Open Font License";
 const std::string kCreditGame = "   Tessaly by the Tessaly developers";
 
-// The menus, their spacing and their font grow with the window; 500 pixels is scale 1.
-float ScreenScale() { return static_cast<float>(pzSettings::Height) / 500.0f; }
+// The menus, their spacing and their font grow with the height laid out for; 500 pixels is scale 1.
+float ScreenScale() { return static_cast<float>(TScreenLayout::Current().height) / 500.0f; }
 
 std::string OrInfinite(const std::string& label, int value) {
   return label + (value == -1 ? std::string("Infinate") : std::to_string(value));
@@ -104,14 +105,11 @@ std::string SettingsLabel(int index) {
 pzMenuState::~pzMenuState() { Leave(); }
 
 std::shared_ptr<pzMenuState> pzMenuState::Init() {
-  const float scale = ScreenScale();
   const auto self = shared_from_this();
   const auto context = std::static_pointer_cast<void>(self);
 
   _Menu = std::make_shared<pzMenu>();
   _Menu->Initialise(GameMenuCallback, context);
-  _Menu->SetPosition(30.0f * scale, 40.0f * scale);
-  _Menu->SetSpacing(static_cast<int>(20.0f * scale));
   for (const TModeRules& mode : kModes) _Menu->AddItem(mode.menuLabel);
   for (const char* row : kMainRowsAfterModes) _Menu->AddItem(row);
   // The empty row offers a game kept from an earlier run, when there is one.
@@ -121,12 +119,23 @@ std::shared_ptr<pzMenuState> pzMenuState::Init() {
   _Settings = std::make_shared<pzMenu>();
   _Settings->SetCallback(GameMenuCallback);
   _Settings->SetContext(context);
-  _Settings->SetPosition(30.0f * scale, 40.0f * scale);
-  _Settings->SetSpacing(static_cast<int>(20.0f * scale));
   for (int i = 0; i < kSettingsRows; ++i) _Settings->AddItem(SettingsLabel(i));
-
-  _Font = LoadImageFont(kGameFontLocator, static_cast<int>(22.0f * scale), 4);
+  Resize();
   return self;
+}
+
+int pzMenuState::Resize() {
+  const TScreenLayout layout = TScreenLayout::Current();
+  const float scale = ScreenScale();
+  for (const auto& menu : {_Menu, _Settings}) {
+    if (!menu) continue;
+    menu->SetPosition(static_cast<float>(layout.x) + 30.0f * scale,
+                      static_cast<float>(layout.y) + 40.0f * scale);
+    menu->SetSpacing(static_cast<int>(20.0f * scale));
+  }
+  // Made again at the new size, so that the text is as sharp as at a start at this height.
+  _Font = LoadImageFont(kGameFontLocator, static_cast<int>(22.0f * scale), 4);
+  return 0;
 }
 
 int pzMenuState::Run() {
@@ -196,15 +205,18 @@ int pzMenuState::Leave() {
 
 int pzMenuState::Render() {
   const TPalette& palette = LookPalette(pzSettings::Look);
+  const TScreenLayout layout = TScreenLayout::Current();
   SetImageFont(_Font);
   palette.Text.Set();
   SetScale(1.0f, 1.0f);
+  SetOrigin(0.0f, 0.0f);  // the menus stand in window pixels (a game before may have moved the origin)
   if (_Menu && _Menu->IsEnabled() != 0) _Menu->Render();
   if (_Settings && _Settings->IsEnabled() != 0) _Settings->Render();
   palette.Credits.Set();
   SetScale(0.5f, 0.5f);
-  DrawText(kCreditFont, 10.0f, static_cast<float>(pzSettings::Height - 38));
-  DrawText(kCreditGame, 10.0f, static_cast<float>(pzSettings::Height - 22));
+  const auto left = static_cast<float>(layout.x + 10);
+  DrawText(kCreditFont, left, static_cast<float>(layout.y + layout.height - 38));
+  DrawText(kCreditGame, left, static_cast<float>(layout.y + layout.height - 22));
   SetScale(1.0f, 1.0f);
   return 0;
 }

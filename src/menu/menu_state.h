@@ -20,6 +20,8 @@ class pzMenuState : public pzState, public std::enable_shared_from_this<pzMenuSt
   // Escape: back from the settings menu, or the end of the program from the main menu.
   int Run() override;
   int Render() override;
+  // Places both menus, their spacing and the font for the current screen layout.
+  int Resize() override;
   // Builds both menus from the current settings and loads the font. The state must be owned by a
   // shared_ptr already (the menus hand it back to the callback). Returns the state itself.
   std::shared_ptr<pzMenuState> Init();

@@ -49,6 +49,8 @@ class Renderer {
   virtual void Finish() = 0;
   // Shows the frame.
   virtual void Present() = 0;
+  // The window's drawable now has this size: everything made for the old one is made again (between frames).
+  virtual void Resize(int /*width*/, int /*height*/) {}
   // The driver's name, for messages.
   virtual std::string Name() const = 0;
 };
@@ -88,8 +90,21 @@ class WindowSystem {
   virtual ~WindowSystem() = default;
   // Connects to the display ahead of Open; on failure returns false and sets error.
   virtual bool Connect(std::string& /*error*/) { return true; }
+  // The GRAPHICS_* flags the next Open gives its window.
+  virtual void SetOpenFlags(int /*flags*/) {}
   // Opens a window (or its stand-in); on failure returns false and sets error.
   virtual bool Open(const std::string& title, int width, int height, std::string& error) = 0;
+  // The open window's drawable in device pixels; false when it is the size the window was opened at.
+  virtual bool DrawableSize(int& /*width*/, int& /*height*/) { return false; }
+  // See WindowScale() and DesktopArea(); a connected display is asked.
+  virtual float WindowScale() { return 1.0f; }
+  virtual bool UsableArea(int& /*width*/, int& /*height*/) { return false; }
+  virtual void SetMinimumSize(int /*width*/, int /*height*/) {}
+  virtual void SetFullscreen(bool /*on*/) {}
+  // GRAPHICS_MAXIMISED and GRAPHICS_FULLSCREEN as the window is now.
+  virtual int State() { return 0; }
+  // The window's size the last time it was neither maximised nor fullscreen; false when not known.
+  virtual bool RestoredSize(int& /*width*/, int& /*height*/) { return false; }
   virtual void SetTitle(const std::string& title) = 0;
   virtual void Close() = 0;
   virtual Renderer& GetRenderer() = 0;

@@ -47,9 +47,22 @@ void RecordInput(const TEvent& event) {
     case EVENT_FOCUSLOST:
       ++s.focusLosses;
       break;
+    case EVENT_WINDOWSIZE:
+      s.pendingWidth = event.x;
+      s.pendingHeight = event.y;
+      break;
     default:
       break;
   }
+}
+
+// The modifier bit of the Alt keys in a key event.
+constexpr int32_t kAltMod = 4;
+
+// F11 or Alt+Return: the window's own switch between a window and fullscreen, which no state sees.
+bool IsFullscreenKey(const TEvent& event) {
+  return event.id == EVENT_KEYDOWN &&
+         (event.data == KEY_F11 || (event.data == KEY_RETURN && (event.mods & kAltMod) != 0));
 }
 
 // Treats the signal as a close request from now on. One that is ignored (a hangup when the game was started
@@ -129,6 +142,10 @@ void PollSystem() {
     // A held key repeats as a new press only when it is an arrow (moving a cursor along); any other key's
     // auto-repeat reaches neither the counts nor the hooks.
     if (event->id == EVENT_KEYDOWN && event->repeat && !IsArrowKey(event->data)) continue;
+    if (platform::IsFullscreenKey(*event)) {
+      ToggleFullscreen();
+      continue;
+    }
     platform::RecordInput(*event);
     RunHooks(EmitEventHook, std::make_shared<TEvent>(*event));
     if (!s.open) break;

@@ -22,13 +22,39 @@ void AppTitle(const std::string& title);
 // only when SDL_VIDEODRIVER asks for it, as the tests do. Graphics() connects by itself when this was not
 // called.
 bool OpenDisplay();
-// Opens the fixed-size, centred, closable window. Returns 1 on success, 0 when no window or no OpenGL
-// renderer could be had (the reason is then in GraphicsError()).
+// Graphics() flags: a frame the player can resize and maximise; the window opened maximised; the window
+// opened filling the screen (the desktop's fullscreen: no change of video mode).
+inline constexpr int GRAPHICS_RESIZABLE = 1;
+inline constexpr int GRAPHICS_MAXIMISED = 2;
+inline constexpr int GRAPHICS_FULLSCREEN = 4;
+// Opens the centred, closable window, width x height in the window system's units; without flags its size
+// is fixed. Returns 1 on success, 0 when no window or no OpenGL renderer could be had (the reason is then in
+// GraphicsError()).
 int Graphics(int width, int height, int depth = 0, int hertz = 60, int flags = 0);
 // Why the last Graphics() call failed, empty when it did not.
 const std::string& GraphicsError();
+// The size drawn in, in device pixels: the window's drawable, which is larger than the window where the
+// desktop scales windows itself. A new size takes effect at the Cls() that begins the next frame.
 int GraphicsWidth();
 int GraphicsHeight();
+// True once after a Cls() began the first frame at a new drawable size, since last asked.
+bool WindowResized();
+// How many times its size the desktop asks a new window to open at (GDK_SCALE, or Xft.dpi over 96, on X11);
+// 1 at normal density and where the window system scales windows itself. Asks the display OpenDisplay()
+// connected to.
+float WindowScale();
+// The usable area (the screen less the desktop's panels) of the display a window opens on, in the window
+// system's units; false when it is not known.
+bool DesktopArea(int& width, int& height);
+// The smallest size the player can give the open window, in the window system's units.
+void SetMinimumWindowSize(int width, int height);
+// Switches the open window between a window and the desktop's fullscreen.
+void ToggleFullscreen();
+// GRAPHICS_MAXIMISED and GRAPHICS_FULLSCREEN as the window is now.
+int WindowState();
+// The window's size, in the window system's units, the last time it was neither maximised nor fullscreen;
+// false when nothing is open.
+bool RestoredWindowSize(int& width, int& height);
 // Closes the window and releases every backend resource; safe to call when nothing is open.
 void EndGraphics();
 
@@ -65,6 +91,8 @@ inline constexpr int32_t EVENT_KEYUP = 0x102;
 inline constexpr int32_t EVENT_APPTERMINATE = 0x103;
 // The window lost the input focus, or was minimised or hidden: the player has turned to something else.
 inline constexpr int32_t EVENT_FOCUSLOST = 0x201;
+// The window's drawable changed size: x, y the new size in device pixels.
+inline constexpr int32_t EVENT_WINDOWSIZE = 0x202;
 inline constexpr int32_t EVENT_MOUSEDOWN = 0x401;
 inline constexpr int32_t EVENT_MOUSEUP = 0x402;
 inline constexpr int32_t EVENT_MOUSEMOVE = 0x403;
@@ -82,6 +110,8 @@ inline constexpr int KEY_SPACE = 32;
 inline constexpr int KEY_DELETE = 127;
 inline constexpr int KEY_P = 'p';
 inline constexpr int KEY_PAUSE = 0x40000048;
+// Switches fullscreen, as Alt+Return does; the platform takes both, so that no state sees them.
+inline constexpr int KEY_F11 = 0x40000044;
 inline constexpr int KEY_RIGHT = 0x4000004F;
 inline constexpr int KEY_LEFT = 0x40000050;
 inline constexpr int KEY_DOWN = 0x40000051;

@@ -31,8 +31,12 @@ struct PlatformState {
   std::string error;
   std::unique_ptr<WindowSystem> system;
   bool open = false;
+  // The drawable's size as frames are drawn, and a new one reported by the window, applied at the next Cls.
   int width = 0;
   int height = 0;
+  int pendingWidth = 0;
+  int pendingHeight = 0;
+  int resizes = 0;  // new sizes applied since WindowResized() last asked
 
   uint8_t clsR = 0, clsG = 0, clsB = 0;
 

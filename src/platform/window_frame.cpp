@@ -1,5 +1,6 @@
 // The platform API's window and frame: opening and closing the window, clearing, showing frames, ending.
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "platform/backend.h"
@@ -12,6 +13,26 @@ void UseWindowSystem(std::unique_ptr<WindowSystem> system) {
   EndGraphics();
   Platform().system = std::move(system);
 }
+
+namespace {
+
+// Makes a new drawable size reported by the window the one frames are drawn at: the viewport, when it was
+// the whole window, becomes the whole new window, and the renderer makes everything again for it.
+void ApplyPendingSize(PlatformState& s) {
+  const int width = s.pendingWidth;
+  const int height = s.pendingHeight;
+  if (width <= 0 || height <= 0 || (width == s.width && height == s.height)) return;
+  if (s.drawing.viewport == ClipRect{0, 0, s.width, s.height}) {
+    s.drawing.viewport = {0, 0, width, height};
+    s.drawStateStale = true;
+  }
+  s.width = width;
+  s.height = height;
+  if (s.renderer != nullptr) s.renderer->Resize(width, height);
+  ++s.resizes;
+}
+
+}  // namespace
 
 const FrameTimes& LastFrameTimes() { return Platform().pacing.Last(); }
 
@@ -31,7 +52,7 @@ bool OpenDisplay() {
   return s.system->Connect(s.error);
 }
 
-int Graphics(int width, int height, int /*depth*/, int /*hertz*/, int /*flags*/) {
+int Graphics(int width, int height, int /*depth*/, int /*hertz*/, int flags) {
   auto& s = Platform();
   EndGraphics();
   s.error.clear();
@@ -40,13 +61,20 @@ int Graphics(int width, int height, int /*depth*/, int /*hertz*/, int /*flags*/)
     s.error = "invalid window size " + std::to_string(width) + " x " + std::to_string(height);
     return 0;
   }
+  s.system->SetOpenFlags(flags);
   if (!s.system->Open(s.title, width, height, s.error)) return 0;
   platform::HandleHangup();
   s.open = true;
   s.renderer = &s.system->GetRenderer();
   s.RestartGroups();
+  // Drawing and the pointer are in the drawable's pixels, which may be more than the window's (width and
+  // height stay as asked where they are the same).
+  s.system->DrawableSize(width, height);
   s.width = width;
   s.height = height;
+  s.pendingWidth = width;
+  s.pendingHeight = height;
+  s.resizes = 0;
   s.drawing.viewport = {0, 0, width, height};
   s.drawStateStale = true;
   s.pacing.Restart();
@@ -56,6 +84,34 @@ int Graphics(int width, int height, int /*depth*/, int /*hertz*/, int /*flags*/)
 const std::string& GraphicsError() { return Platform().error; }
 int GraphicsWidth() { return Platform().width; }
 int GraphicsHeight() { return Platform().height; }
+
+bool WindowResized() { return std::exchange(Platform().resizes, 0) != 0; }
+
+float WindowScale() {
+  auto& s = Platform();
+  if (!s.system) return 1.0f;
+  return s.system->WindowScale();
+}
+
+bool DesktopArea(int& width, int& height) {
+  auto& s = Platform();
+  return s.system && s.system->UsableArea(width, height);
+}
+
+void SetMinimumWindowSize(int width, int height) {
+  if (Platform().open) Platform().system->SetMinimumSize(width, height);
+}
+
+void ToggleFullscreen() {
+  auto& s = Platform();
+  if (s.open) s.system->SetFullscreen((s.system->State() & GRAPHICS_FULLSCREEN) == 0);
+}
+
+int WindowState() { return Platform().open ? Platform().system->State() : 0; }
+
+bool RestoredWindowSize(int& width, int& height) {
+  return Platform().open && Platform().system->RestoredSize(width, height);
+}
 
 void EndGraphics() {
   auto& s = Platform();
@@ -71,6 +127,7 @@ void SetClsColor(int r, int g, int b) {
 }
 
 void Cls() {
+  platform::ApplyPendingSize(Platform());
   Platform().RestartGroups();
   if (auto* renderer = platform::ActiveRenderer())
     renderer->Clear(Platform().clsR, Platform().clsG, Platform().clsB);

@@ -36,7 +36,7 @@ pzGame& pzGame::Init(const std::string& title, int32_t width, int32_t height, in
   SetTitle(title);
   InitPlayers(players);
   SetSkipLimit(pzSettings::Skips);
-  SetSize(pzSettings::Height);
+  Resize();
   SetTimeLimit(pzSettings::Movetime);
   SetTurnsLimit(pzSettings::Moves);
   // The keyboard cursor starts on the middle cell; the pointer decides until a key is used.
@@ -104,6 +104,25 @@ int32_t pzGame::GameOver() {
 int32_t pzGame::IsGameOver() const { return _GameOver; }
 
 int32_t pzGame::GetWidthForHeight(int32_t height) { return height - height / 4 - _footsize; }
+
+TScreenLayout pzGame::GetLayoutForWindow(int32_t width, int32_t height) {
+  // The width grows by 0 or 1 with each pixel of height, by about three quarters: start just above the
+  // tallest layout the width can hold and step down.
+  int32_t tallest = static_cast<int32_t>((int64_t{std::max(width, 0)} + _footsize) * 4 / 3 + 4);
+  while (tallest > 0 && GetWidthForHeight(tallest) > width) --tallest;
+  TScreenLayout layout;
+  layout.height = std::clamp(height, 0, tallest);
+  layout.x = std::max((width - GetWidthForHeight(layout.height)) / 2, 0);
+  layout.y = std::max((height - layout.height) / 2, 0);
+  return layout;
+}
+
+int pzGame::Resize() {
+  const TScreenLayout layout = TScreenLayout::Current();
+  SetSize(layout.height);
+  SetOffset(layout.x, layout.y);
+  return 0;
+}
 
 int pzGame::Run() {
   if (KeyHit(KEY_ESCAPE) != 0) Leave();  // the rest of this frame still runs on this game
@@ -192,6 +211,9 @@ void pzGame::AimPiece(int placeKeys) {
     _tx = _cursorx;
     _ty = _cursory;
   } else {
+    // The board as drawn: the hit test reads the drawing origin, which may still be another state's, or
+    // the corner the play screen had before the window changed size.
+    SetOrigin(static_cast<float>(_xoffset), static_cast<float>(_yoffset));
     _MainGrid->TestPos(_tx, _ty, 10.0f, static_cast<float>(_headsize + 10),
                        static_cast<float>(_mainsize - 20), static_cast<float>(_mainsize - 20), x, y);
   }

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "play/game_setup.h"
 #include "play/grid.h"
+#include "play/screen_layout.h"
 #include "state/state.h"
 
 class pzGame : public pzState {
@@ -101,6 +102,12 @@ class pzGame : public pzState {
   virtual int32_t IsGameOver() const;
   // The window width for a window of this height: the board area is square.
   static int32_t GetWidthForHeight(int32_t height);
+  // The layout for a window of width x height pixels: its own height when the width for that height fits,
+  // centred in the extra width; otherwise the largest height whose width fits, centred in the extra height.
+  static TScreenLayout GetLayoutForWindow(int32_t width, int32_t height);
+  // Lays the play screen out for the current screen layout: its height and its corner (a window that
+  // changed size keeps the game as it is, only drawn anew).
+  int Resize() override;
   // Places the current piece with its box cell (0, 0) on board cell (x, y): the points scored, -1 when it
   // does not fit (nothing changes), -2 when no moves remain.
   virtual int32_t PlacePiece(int32_t x, int32_t y);

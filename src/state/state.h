@@ -10,6 +10,8 @@ class pzState {
   virtual int Run() { return 0; }
   // The state's per-frame drawing.
   virtual int Render() { return 0; }
+  // The window changed size: the state lays itself out again for it, before the next Render.
+  virtual int Resize() { return 0; }
 
   // Run() / Render() of the current state, if there is one. The state is held for the whole call, so a
   // state that empties or replaces the slot from inside its own operation lives until the call returns.

@@ -40,6 +40,17 @@ FrameRecord::FrameRecord(ReplayTarget& target, int width, int height, bool track
   screen_.Reset(width_, height_);
 }
 
+void FrameRecord::Resize(int width, int height) {
+  width_ = std::clamp(width, 0, 32767);
+  height_ = std::clamp(height, 0, 32767);
+  ForgetRecorded();
+  groups_.clear();
+  groupOpen_ = false;
+  lastClip_ = ClipRect{0, 0, -1, -1};
+  damage_.Reset(width_, height_);
+  screen_.Reset(width_, height_);
+}
+
 void FrameRecord::Clear(uint8_t r, uint8_t g, uint8_t b) {
   ForgetRecorded();  // whatever was recorded before is covered by the clear
   cleared_ = true;

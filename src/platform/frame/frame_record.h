@@ -63,6 +63,10 @@ class FrameRecord {
   // The areas drawn by the last Replay that had anything recorded to draw, in order (for tests).
   const std::vector<PixelBox>& ReplayedAreas() const { return replayed_; }
 
+  // The target is now this size: nothing recorded or kept for the old one (groups, damage, the clip cut to
+  // the window) is used again. The atlas stays: its cells look the same at any window size.
+  void Resize(int width, int height);
+
   // Lets go of every texture the recorded frame holds (before the target that made them goes).
   void ReleaseTextures() { frameTextures_.clear(); }
 

@@ -30,22 +30,33 @@ int32_t Modifiers(uint16_t sdlMods) {
   return mods;
 }
 
+// The drawable's size of the window an event names, in device pixels.
+TEvent WindowSizeEvent(const SDL_WindowEvent& e) {
+  int width = e.data1;
+  int height = e.data2;
+  if (SDL_Window* const window = SDL_GetWindowFromID(e.windowID))
+    SDL_GL_GetDrawableSize(window, &width, &height);
+  return MakeEvent(EVENT_WINDOWSIZE, 0, width, height);
+}
+
+}  // namespace
+
 // The game's view of an SDL event; nothing for events the game has no use for.
-std::optional<TEvent> Translate(const SDL_Event& e) {
+std::optional<TEvent> SdlEvents::Translate(const SDL_Event& e) const {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       return MakeEvent(e.type == SDL_MOUSEBUTTONDOWN ? EVENT_MOUSEDOWN : EVENT_MOUSEUP,
-                       ButtonNumber(e.button.button), e.button.x, e.button.y);
+                       ButtonNumber(e.button.button), PointerX(e.button.x), PointerY(e.button.y));
     case SDL_MOUSEMOTION:
-      return MakeEvent(EVENT_MOUSEMOVE, 0, e.motion.x, e.motion.y);
+      return MakeEvent(EVENT_MOUSEMOVE, 0, PointerX(e.motion.x), PointerY(e.motion.y));
     case SDL_MOUSEWHEEL: {
       // Positive data scrolls away from the user, whatever the system's "natural" setting.
       const int32_t steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       int x = 0;
       int y = 0;
       SDL_GetMouseState(&x, &y);
-      return MakeEvent(EVENT_MOUSEWHEEL, steps, x, y);
+      return MakeEvent(EVENT_MOUSEWHEEL, steps, PointerX(x), PointerY(y));
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -65,6 +76,8 @@ std::optional<TEvent> Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           return MakeEvent(EVENT_FOCUSLOST, 0, 0, 0);
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          return WindowSizeEvent(e.window);
         default:
           return std::nullopt;
       }
@@ -73,7 +86,10 @@ std::optional<TEvent> Translate(const SDL_Event& e) {
   }
 }
 
-}  // namespace
+void SdlEvents::SetPointerScale(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+  scaleX_ = windowWidth > 0 && drawableWidth > 0 ? static_cast<double>(drawableWidth) / windowWidth : 1.0;
+  scaleY_ = windowHeight > 0 && drawableHeight > 0 ? static_cast<double>(drawableHeight) / windowHeight : 1.0;
+}
 
 // Whether the window system may have thrown away what the window showed.
 bool ContentsLost(const SDL_Event& e) {
@@ -102,6 +118,7 @@ std::optional<TEvent> SdlEvents::Next() {
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (contentsLost_ && ContentsLost(e)) contentsLost_();
+    if (windowChanged_ && e.type == SDL_WINDOWEVENT) windowChanged_(e.window.event);
     if (auto event = Translate(e)) return event;
   }
   return std::nullopt;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include <SDL.h>
+
 #include "platform/backend.h"
 
 namespace platform {
@@ -16,9 +18,20 @@ class SdlEvents final : public EventSource {
   // Called when the window's contents may have been lost (it was exposed, shown, restored or resized), so
   // that the next frame is shown whole.
   void OnContentsLost(std::function<void()> lost) { contentsLost_ = std::move(lost); }
+  // Called with each SDL window event (SDL_WINDOWEVENT_...) before it is translated.
+  void OnWindowEvent(std::function<void(uint8_t)> changed) { windowChanged_ = std::move(changed); }
+  // Where the drawable has more pixels than the window, the pointer is reported in the drawable's.
+  void SetPointerScale(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 
  private:
+  std::optional<TEvent> Translate(const SDL_Event& e) const;
+  int32_t PointerX(int x) const { return static_cast<int32_t>(x * scaleX_); }
+  int32_t PointerY(int y) const { return static_cast<int32_t>(y * scaleY_); }
+
   std::function<void()> contentsLost_;
+  std::function<void(uint8_t)> windowChanged_;
+  double scaleX_ = 1.0;
+  double scaleY_ = 1.0;
   uint64_t lastPump_ = ~uint64_t{0};  // the millisecond of SDL's clock the queue was last filled in
 };
 

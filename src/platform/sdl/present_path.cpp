@@ -50,6 +50,19 @@ const char* PresentPath::Name() const {
 }
 
 bool PresentPath::Present(SDL_Renderer* renderer, bool copyAllowed, const PixelBox& changed) {
+  if (kind_ == Kind::kCopy && swapsToSettle_ == 0) {
+    // A size the frame was not drawn for (the window changed while it was drawn) is settled first, too.
+    int width = width_;
+    int height = height_;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    if (width != width_ || height != height_) swapsToSettle_ = kSwapsToSettle;
+  }
+  if (swapsToSettle_ > 0) {
+    --swapsToSettle_;
+    SDL_RenderPresent(renderer);
+    swapped_ = true;
+    return kind_ == Kind::kPbuffer;
+  }
   if (kind_ == Kind::kCopy && swapped_ && copyAllowed) {
     SDL_RenderFlush(renderer);
     const PixelBox box = Intersect(changed, PixelBox{0, 0, width_, height_});

@@ -26,6 +26,15 @@ class PresentPath {
   const char* Name() const;
   // Whether the back buffer can outlive presenting (so frames can be drawn only where they changed).
   bool MayKeepBackBuffer() const { return kind_ != Kind::kSwap; }
+  // The window is now this size (rows are counted from its bottom when copying). Frames are shown by
+  // buffer swaps until the size has held for a while: GL's buffers take the window's size only after a swap,
+  // and a copy that does not fit the back buffer is refused by the X server with an error that ends the
+  // program. A drag of the window's frame changes its size again and again.
+  void Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    swapsToSettle_ = kSwapsToSettle;
+  }
   // Waits until GL has done all queued drawing.
   void FinishGl() const {
     if (glFinish_ != nullptr) glFinish_();
@@ -44,6 +53,9 @@ class PresentPath {
   unsigned long glxDrawable_ = 0;
   void (*copySubBuffer_)(void*, unsigned long, int, int, int, int) = nullptr;
   bool swapped_ = false;  // a frame has been shown by swapping buffers
+  // Frames still shown by a swap after the window's size changed (half a second).
+  static constexpr int kSwapsToSettle = 30;
+  int swapsToSettle_ = 0;
 };
 
 }  // namespace platform

@@ -148,6 +148,16 @@ void SdlRenderer::Finish() {
   presentPath_.FinishGl();
 }
 
+void SdlRenderer::Resize(int width, int height) {
+  width_ = std::clamp(width, 0, 32767);
+  height_ = std::clamp(height, 0, 32767);
+  presentPath_.Resize(width_, height_);
+  record_.Resize(width_, height_);
+  // What the back buffer held was drawn for the old size: the next frame is drawn and shown whole.
+  backBufferValid_ = false;
+  unshown_ = PixelBox{0, 0, width_, height_};
+}
+
 void SdlRenderer::Present() {
   Replay();
   backBufferValid_ = presentPath_.Present(renderer_.get(), record_.Reuse(), unshown_);

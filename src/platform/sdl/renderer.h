@@ -45,6 +45,7 @@ class SdlRenderer final : public Renderer, private ReplayTarget {
   void EndGroup() override { record_.EndGroup(); }
   void Finish() override;
   void Present() override;
+  void Resize(int width, int height) override;
   std::string Name() const override { return name_; }
 
   // Draws everything recorded so far and hands it to SDL (nothing waits for the GPU).

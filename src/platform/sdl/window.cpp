@@ -3,11 +3,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/desktop_scale.h"
 #include "platform/retry.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/renderer.h"
@@ -111,6 +114,48 @@ std::unique_ptr<SdlRenderer> MakeGlRenderer(SDL_Window* window, int width, int h
   return nullptr;
 }
 
+// The X resources of the display SDL is connected to, as the X server keeps them (empty when there are none,
+// or SDL is not on X11). libX11 is SDL's own on X11 and is reached the way SDL reaches it, so the game
+// links nothing more.
+std::string X11Resources() {
+  const char* const driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string(driver) != "x11") return {};
+  void* const x11 = SDL_LoadObject("libX11.so.6");
+  if (x11 == nullptr) return {};
+  using OpenDisplay = void* (*)(const char*);
+  using ResourceString = char* (*)(void*);
+  using CloseDisplay = int (*)(void*);
+  const auto open = reinterpret_cast<OpenDisplay>(SDL_LoadFunction(x11, "XOpenDisplay"));
+  const auto resources = reinterpret_cast<ResourceString>(SDL_LoadFunction(x11, "XResourceManagerString"));
+  const auto close = reinterpret_cast<CloseDisplay>(SDL_LoadFunction(x11, "XCloseDisplay"));
+  std::string text;
+  if (open != nullptr && resources != nullptr && close != nullptr) {
+    if (void* const display = open(nullptr)) {
+      if (const char* const found = resources(display)) text = found;
+      close(display);
+    }
+  }
+  SDL_UnloadObject(x11);
+  return text;
+}
+
+// SDL's window flags for Graphics() flags. The drawable may have more pixels than the window wherever the
+// window system scales windows itself.
+uint32_t WindowFlags(int flags) {
+  uint32_t sdl = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+  if ((flags & GRAPHICS_RESIZABLE) != 0) sdl |= SDL_WINDOW_RESIZABLE;
+  if ((flags & GRAPHICS_MAXIMISED) != 0) sdl |= SDL_WINDOW_MAXIMIZED;
+  if ((flags & GRAPHICS_FULLSCREEN) != 0) sdl |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return sdl;
+}
+
+// A window size, in the window system's units.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
 class SdlWindowSystem;
 // The open SDL window. There is at most one.
 SdlWindowSystem* openWindow = nullptr;
@@ -155,20 +200,76 @@ class SdlWindowSystem final : public WindowSystem {
     // spends more on every frame.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     WindowHandle window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                         height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN));
+                                         height, WindowFlags(flags_)));
     if (!window) {
       error = std::string("cannot create the window: ") + SDL_GetError();
       return false;
     }
-    auto renderer = MakeGlRenderer(window.get(), width, height, error);
+    int drawableWidth = width;
+    int drawableHeight = height;
+    SDL_GL_GetDrawableSize(window.get(), &drawableWidth, &drawableHeight);
+    auto renderer = MakeGlRenderer(window.get(), drawableWidth, drawableHeight, error);
     if (!renderer) return false;
     // Members are released in reverse order of taking them: renderer, then window, then SDL video.
     window_ = std::move(window);
     renderer_ = std::move(renderer);
+    restored_ = earlier_ = {width, height};
     events_.OnContentsLost([this] {
       if (renderer_) renderer_->ShowWholeNextFrame();
     });
+    events_.OnWindowEvent([this](uint8_t event) { WindowChanged(event); });
+    FollowPointerScale();
     openWindow = this;
+    return true;
+  }
+
+  void SetOpenFlags(int flags) override { flags_ = flags; }
+
+  bool DrawableSize(int& width, int& height) override {
+    if (!window_) return false;
+    SDL_GL_GetDrawableSize(window_.get(), &width, &height);
+    return true;
+  }
+
+  float WindowScale() override {
+    // Where SDL is not on X11 (Wayland), the window system scales windows itself: the drawable shows it.
+    if (!video_) return 1.0f;
+    const char* const driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string(driver) != "x11") return 1.0f;
+    return DesktopScale(std::getenv("GDK_SCALE"), X11Resources);
+  }
+
+  bool UsableArea(int& width, int& height) override {
+    if (!video_) return false;
+    const int display = window_ ? std::max(SDL_GetWindowDisplayIndex(window_.get()), 0) : 0;
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0) return false;
+    width = area.w;
+    height = area.h;
+    return true;
+  }
+
+  void SetMinimumSize(int width, int height) override {
+    if (window_) SDL_SetWindowMinimumSize(window_.get(), width, height);
+  }
+
+  void SetFullscreen(bool on) override {
+    if (window_) SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+
+  int State() override {
+    if (!window_) return 0;
+    const uint32_t flags = SDL_GetWindowFlags(window_.get());
+    int state = 0;
+    if ((flags & SDL_WINDOW_MAXIMIZED) != 0) state |= GRAPHICS_MAXIMISED;
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) state |= GRAPHICS_FULLSCREEN;
+    return state;
+  }
+
+  bool RestoredSize(int& width, int& height) override {
+    if (!window_) return false;
+    width = restored_.width;
+    height = restored_.height;
     return true;
   }
 
@@ -196,6 +297,37 @@ class SdlWindowSystem final : public WindowSystem {
   SdlRenderer* OpenRenderer() const { return renderer_.get(); }
 
  private:
+  // The window's size and state changed: the pointer follows the drawable, and the size the window has
+  // when it is neither maximised nor fullscreen is kept. The window system may report a maximised size
+  // before it reports the window maximised: the size before it is then the one kept.
+  void WindowChanged(uint8_t event) {
+    if (!window_) return;
+    WindowSize now;
+    SDL_GetWindowSize(window_.get(), &now.width, &now.height);
+    if (event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      FollowPointerScale();
+      if (State() == 0 && now != restored_) {
+        earlier_ = restored_;
+        restored_ = now;
+      }
+    } else if (event == SDL_WINDOWEVENT_MAXIMIZED && restored_ == now) {
+      restored_ = earlier_;
+    }
+  }
+
+  void FollowPointerScale() {
+    int width = 0;
+    int height = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    SDL_GL_GetDrawableSize(window_.get(), &drawableWidth, &drawableHeight);
+    events_.SetPointerScale(width, height, drawableWidth, drawableHeight);
+  }
+
+  int flags_ = 0;
+  WindowSize restored_;
+  WindowSize earlier_;
   std::unique_ptr<Clock> clock_;
   SdlEvents events_;
   std::unique_ptr<VideoSubsystem> video_;

@@ -64,7 +64,11 @@ namespace {
 
 class HeadlessWindowSystem final : public WindowSystem {
  public:
-  bool Open(const std::string& /*title*/, int /*width*/, int /*height*/, std::string& /*error*/) override {
+  void SetOpenFlags(int flags) override { window.flags = flags; }
+  bool Open(const std::string& /*title*/, int width, int height, std::string& /*error*/) override {
+    window.state = window.flags & (GRAPHICS_MAXIMISED | GRAPHICS_FULLSCREEN);
+    window.restoredWidth = width;
+    window.restoredHeight = height;
     return true;
   }
   void SetTitle(const std::string& /*title*/) override {}
@@ -73,11 +77,32 @@ class HeadlessWindowSystem final : public WindowSystem {
   EventSource& GetEvents() override { return events; }
   Clock& GetClock() override { return clock; }
   void EndProgram() override { ended = true; }
+  float WindowScale() override { return window.scale; }
+  bool UsableArea(int& width, int& height) override {
+    if (window.areaWidth <= 0) return false;
+    width = window.areaWidth;
+    height = window.areaHeight;
+    return true;
+  }
+  void SetMinimumSize(int width, int height) override {
+    window.minWidth = width;
+    window.minHeight = height;
+  }
+  void SetFullscreen(bool on) override {
+    window.state = on ? window.state | GRAPHICS_FULLSCREEN : window.state & ~GRAPHICS_FULLSCREEN;
+  }
+  int State() override { return window.state; }
+  bool RestoredSize(int& width, int& height) override {
+    width = window.restoredWidth;
+    height = window.restoredHeight;
+    return true;
+  }
 
   RecordingRenderer renderer;
   ScriptedEvents events;
   ManualClock clock;
   bool ended = false;
+  headless::Window window;
 };
 
 HeadlessWindowSystem* current = nullptr;
@@ -129,6 +154,16 @@ void KeyDown(int key, bool repeat) {
 }
 
 void KeyUp(int key) { Events().Push(MakeEvent(EVENT_KEYUP, key, 0, 0)); }
+
+void ResizeWindow(int width, int height) {
+  if (Current().window.state == 0) {
+    Current().window.restoredWidth = width;
+    Current().window.restoredHeight = height;
+  }
+  Events().Push(MakeEvent(EVENT_WINDOWSIZE, 0, width, height));
+}
+
+Window& WindowSettings() { return Current().window; }
 
 void RequestClose() { Events().Push(MakeEvent(EVENT_APPTERMINATE, 0, 0, 0)); }
 void LoseFocus() { Events().Push(MakeEvent(EVENT_FOCUSLOST, 0, 0, 0)); }

@@ -76,6 +76,19 @@ class ManualClock final : public Clock {
 
 namespace headless {
 
+// What the headless window system says about its window and desktop, for a test to set and read.
+struct Window {
+  int flags = 0;  // the GRAPHICS_* flags the window was last opened with
+  int state = 0;  // GRAPHICS_MAXIMISED and GRAPHICS_FULLSCREEN as it is now
+  int minWidth = 0;
+  int minHeight = 0;
+  int restoredWidth = 0;
+  int restoredHeight = 0;
+  float scale = 1.0f;  // WindowScale()
+  int areaWidth = 0;   // DesktopArea(); none while 0
+  int areaHeight = 0;
+};
+
 // Resets the platform and opens a headless window of this size; returns its pieces for the test to use.
 void Start(int width = 325, int height = 500);
 RecordingRenderer& Recorder();
@@ -94,6 +107,9 @@ void PressKey(int key);
 void KeyDown(int key, bool repeat = false);
 void KeyUp(int key);
 void RequestClose();
+// The player gave the window this size (of its drawable, in pixels); frames take it at the next Cls.
+void ResizeWindow(int width, int height);
+Window& WindowSettings();
 // The window losing the input focus (another window taking it, or the window minimised or hidden).
 void LoseFocus();
 void AdvanceMs(int64_t ms);
