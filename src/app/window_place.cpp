@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ini/ini.h"
@@ -170,11 +171,24 @@ pzWindowPlace::TOpening pzWindowPlace::Opening() {
   return opening;
 }
 
+namespace {
+
+// The program ends at once (Escape on the main menu, its Exit row) with the window still open: what was last
+// seen of it is saved, settled or not.
+void SaveWhatWasSeen() {
+  TTracker& tracker = Tracker();
+  if (tracker.open && tracker.seen != tracker.saved) Save(tracker.seen, tracker);
+}
+
+}  // namespace
+
 void pzWindowPlace::Opened() {
   TTracker& tracker = Tracker();
   tracker = TTracker{};
   tracker.open = true;
   tracker.saved = tracker.seen = PlaceNow();
+  static const bool savesAtExit = std::atexit(SaveWhatWasSeen) == 0;
+  (void)savesAtExit;
 }
 
 void pzWindowPlace::Closed() { Tracker() = TTracker{}; }

@@ -48,7 +48,8 @@ class pzWindowPlace {
   // what was wrong with the section.
   static TOpening Opening();
 
-  // The window has opened: only a change from what it is now is saved.
+  // The window has opened: only a change from what it is now is saved; a change not yet settled when the
+  // program ends at once (with exit, the window still open) is saved then.
   static void Opened();
   // The window has closed: nothing more is saved.
   static void Closed();

@@ -2,6 +2,8 @@
 // the player has changed it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <string>
 
@@ -124,6 +126,24 @@ TEST_F(WindowSaving, SavesTheSizeOnceItHasSettledAndFullscreenAtOnceOnTheWayOut)
   app::RunLoop(MainMenu);
   EXPECT_NE(File().find("Fullscreen=1\r\nHeight=600\r\nMaximised=0\r\nWidth=400\r\n"), std::string::npos)
       << "the size kept is the window's, not the screen's";
+}
+
+// Escape on the main menu, or its Exit row, ends the program at once: a size given to the window a moment
+// before, not yet settled, is kept all the same.
+TEST_F(WindowSaving, ASizeNotYetSettledIsKeptWhenTheProgramEndsAtOnce) {
+  EXPECT_EXIT(
+      {
+        hl::ResizeWindow(400, 600);
+        Frames(1);
+        // As EndProgram ends it: the window closed, then the process at once.
+        pzState::CurrentState.reset();
+        EndGraphics();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_NE(File().find("[Window]\r\nFullscreen=0\r\nHeight=600\r\nMaximised=0\r\nWidth=400\r\n"),
+            std::string::npos)
+      << File();
 }
 
 }  // namespace
