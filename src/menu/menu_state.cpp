@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <array>
 
+#include "menu/daily_state.h"
 #include "menu/menu.h"
 #include "midend/midend.h"
+#include "play/game_code.h"
 #include "play/modes.h"
 #include "settings/settings.h"
 #include "textcolour/game_font.h"
 #include "textcolour/integers.h"
+#include "textcolour/text.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ constexpr std::array<const char*, 3> kMainRowsAfterModes = {"Settings", "", "Exi
 constexpr int kSettingsRows = 9;
 
 enum MainRow { kStandard = 0, kSurvival = 1, kCustom = 2, kHotseat = 3, kSettingsRow = 4, kExit = 6 };
-// The empty row between Settings and Exit, which offers a game kept from an earlier run when there is one.
+// The row between Settings and Exit: a game kept from an earlier run when there is one, else today's deal.
 constexpr int kContinue = 5;
 enum SettingsRow { kGlass = 0, kFade = 1, kPieces = 2, kWidth = 3, kHeight = 4, kSkips = 5, kSeed = 6, kReturn = 8 };
 
@@ -60,7 +63,30 @@ void StepSetting(int row, int direction) {
   }
 }
 
+// Opens the day's result screen, or starts today's deal, as row 5 offers it when nothing is kept.
+std::shared_ptr<pzState> TodaysDeal() {
+  const auto today = pzMidend::Today();
+  if (!today) return nullptr;
+  if (const auto score = pzMidend::Results().ScoreOn(*today))
+    return std::make_shared<pzDailyState>()->Init({*today, *score});
+  return pzMidend::StartDaily();
+}
+
 }  // namespace
+
+std::shared_ptr<pzState> NextMenuState() {
+  if (const auto result = pzMidend::TakeDailyResult()) return std::make_shared<pzDailyState>()->Init(*result);
+  return std::make_shared<pzMenuState>()->Init();
+}
+
+std::string DayRowLabel() {
+  if (const std::string& kept = pzMidend::OfferedTitle(); !kept.empty()) return "Continue " + kept;
+  const auto today = pzMidend::Today();
+  if (!today) return "";
+  if (const auto score = pzMidend::Results().ScoreOn(*today))
+    return "Today's deal: " + std::to_string(*score);
+  return "Today's deal";
+}
 
 std::string SettingsLabel(int index) {
   switch (index) {
@@ -98,9 +124,7 @@ std::shared_ptr<pzMenuState> pzMenuState::Init() {
   _Menu->SetSpacing(static_cast<int>(20.0f * scale));
   for (const TModeRules& mode : kModes) _Menu->AddItem(mode.menuLabel);
   for (const char* row : kMainRowsAfterModes) _Menu->AddItem(row);
-  // The empty row offers a game kept from an earlier run, when there is one.
-  if (const std::string& kept = pzMidend::OfferedTitle(); !kept.empty())
-    _Menu->ChangeItem(kContinue, "Continue " + kept);
+  _Menu->ChangeItem(kContinue, DayRowLabel());
 
   _Settings = std::make_shared<pzMenu>();
   _Settings->SetCallback(GameMenuCallback);
@@ -122,6 +146,22 @@ int pzMenuState::Run() {
       EndProgram();
     }
   }
+  // Asked every frame, so that a press made on the settings menu does not paste later.
+  if (ControlKeyHit(KEY_V) != 0 && _Menu && _Menu->IsEnabled() != 0) PlayClipboardCode();
+  return 0;
+}
+
+int pzMenuState::PlayClipboardCode() {
+  const std::string text = GetClipboardText();
+  std::string why = "There is no code on the clipboard.";
+  const auto setup = text.empty() ? std::nullopt : ReadGameCode(text, why);
+  if (!setup) {
+    _CodeRefusal = why;
+    return 0;
+  }
+  _CodeRefusal.clear();
+  pzState::CurrentState = pzMidend::StartCode(*setup);
+  Leave();
   return 0;
 }
 
@@ -137,12 +177,16 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
         pzState::CurrentState = pzMidend::Start(kModes[static_cast<size_t>(index)].mode);
         Leave();
         break;
-      case kContinue:
-        if (auto game = pzMidend::Continue()) {
-          pzState::CurrentState = std::move(game);
+      case kContinue: {
+        // The kept game first; without one, today's deal.
+        std::shared_ptr<pzState> next = pzMidend::Continue();
+        if (!next) next = TodaysDeal();
+        if (next) {
+          pzState::CurrentState = std::move(next);
           Leave();
         }
         break;
+      }
       case kSettingsRow:
         _Menu->Disable();
         _Settings->Enable();
@@ -184,6 +228,12 @@ int pzMenuState::Render() {
   SetScale(1.0f, 1.0f);
   if (_Menu && _Menu->IsEnabled() != 0) _Menu->Render();
   if (_Settings && _Settings->IsEnabled() != 0) _Settings->Render();
+  // Under the main menu's last row, fitted into the window.
+  if (!_CodeRefusal.empty() && _Menu && _Menu->IsEnabled() != 0) {
+    const float scale = ScreenScale();
+    DrawTextCentredWithin(_CodeRefusal, static_cast<float>(GraphicsWidth() / 2), 365.0f * scale,
+                          GraphicsWidth() - 20);
+  }
   SetColor(200, 200, 200);
   SetScale(0.5f, 0.5f);
   DrawText(kCreditFont, 10.0f, static_cast<float>(pzSettings::Height - 38));
