@@ -50,12 +50,15 @@ e2e_start_display() {
 
 # Windows of games already running, which e2e_launch passes over when it looks for the new one.
 E2E_OTHER_WINDOWS=""
+# A command the game is started through (faketime and its date, say), and the game's arguments.
+E2E_WRAP=()
+E2E_ARGS=()
 
 # Starts the game in directory $1 (default: the scratch directory) and waits for its window.
 e2e_launch() {
   local dir=${1:-${E2E_DIR}/run}
   mkdir -p "${dir}"
-  (cd "${dir}" && exec "${E2E_BIN}") >"${E2E_DIR}/game.out" 2>"${E2E_DIR}/game.err" &
+  (cd "${dir}" && exec "${E2E_WRAP[@]}" "${E2E_BIN}" "${E2E_ARGS[@]}") >"${E2E_DIR}/game.out" 2>"${E2E_DIR}/game.err" &
   E2E_PID=$!
   local i
   for i in $(seq 1 750); do

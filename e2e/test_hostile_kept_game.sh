@@ -1,12 +1,20 @@
-# Hostile game.ini files: with each, the game starts as usual, the main menu's row 5 stays empty, stderr says
-# in one line why nothing is offered, the file is left as it is, and a game can be played.
+# Hostile game.ini files: with each, the game starts as usual, the main menu's row 5 offers today's deal as
+# it does without a kept game, stderr says in one line why nothing is offered, the file is left as it is, and
+# a game can be played.
 source "$(dirname "$0")/lib.sh"
 e2e_start_display
 run="${E2E_DIR}/run"
 kept="${run}/game.ini"
+# Dark pixels of the main menu's row 5, the pointer away from every row (a highlighted row looks otherwise).
+row5_dark() {
+  e2e_move 5 480
+  e2e_shot "${E2E_DIR}/menu.png"
+  e2e_dark_pixels "${E2E_DIR}/menu.png" 30 265 280 25
+}
 
 # A valid kept game: a Custom game with one skip, closed during play.
 e2e_launch "${run}"
+deal=$(row5_dark)  # today's deal: nothing is kept
 e2e_click 60 142   # Single-player Custom
 e2e_click 162 287 3
 e2e_close
@@ -36,11 +44,10 @@ for row in "${ROWS[@]}"; do
   [[ -f "${kept}" && ! -L "${kept}" ]] && sum=$(md5sum < "${kept}") || sum=""
 
   e2e_launch "${run}"
-  (($(e2e_dark_pixels "${E2E_DIR}/first.png" 30 265 280 25) == 0)) || fail "${name}: row 5 offers a game"
+  (($(row5_dark) == deal)) || fail "${name}: row 5 offers a game"
   [[ $(grep -c . "${E2E_DIR}/game.err") == 1 ]] || fail "${name}: stderr is not one line: $(cat "${E2E_DIR}/game.err")"
   [[ "$(stat -c '%F %s %Y' "${kept}")" == "${before}" ]] || fail "${name}: game.ini changed at start-up"
   [[ -z "${sum}" || "$(md5sum < "${kept}")" == "${sum}" ]] || fail "${name}: game.ini was rewritten"
-  e2e_click 162 277  # the empty row: nothing happens
   e2e_click 60 97    # a Survival game plays as usual
   e2e_click 162 287
   e2e_move 5 480

@@ -7,7 +7,7 @@ e2e_start_display
 run="${E2E_DIR}/run"
 kept="${run}/game.ini"
 
-# Row i of the main menu has its middle at y 52 + 45 i; row 5 is the one that is empty without a kept game.
+# Row i of the main menu has its middle at y 52 + 45 i; row 5 offers today's deal without a kept game.
 row5_dark() { e2e_dark_pixels "$1" 30 265 280 25; }
 # The board, the previews and the score panel, without the time bar (which runs on), as one image.
 play_area() {
@@ -36,7 +36,8 @@ continue_paused() {
 }
 
 e2e_launch "${run}"
-(($(row5_dark "${E2E_DIR}/first.png") == 0)) || fail "row 5 is not empty without a kept game"
+deal=$(row5_dark "${E2E_DIR}/first.png")
+((deal > 50)) || fail "row 5 does not offer today's deal without a kept game"
 e2e_click 60 97   # Single-player Survival
 for cell in "162 287" "101 226" "223 348" "223 226" "101 348"; do
   e2e_click ${cell}
@@ -54,6 +55,7 @@ grep -q $'^Mode=Survival\r$' "${kept}" || fail "game.ini does not keep the Survi
 
 e2e_launch "${run}"
 (($(row5_dark "${E2E_DIR}/first.png") > 50)) || fail "row 5 does not offer the kept game"
+(($(row5_dark "${E2E_DIR}/first.png") != deal)) || fail "row 5 offers today's deal, not the kept game"
 # The same offer, drawn the same, is looked for again after the SIGKILL below.
 offer=$(row5_dark "${E2E_DIR}/first.png")
 continue_paused "after closing"

@@ -38,7 +38,8 @@ e2e_key Escape
 e2e_shot "${E2E_DIR}/back.png"
 (( $(e2e_dark_pixels "${E2E_DIR}/back.png" 30 40 200 25) > 50 )) || fail "Escape did not return to the main menu"
 
-# Settings: Up from nothing highlights "Exit", the next Up passes over the empty row to "Settings".
+# Settings: Up from nothing highlights "Exit", the next Up "Today's deal", the third "Settings".
+e2e_key Up
 e2e_key Up
 e2e_key Up
 e2e_key space

@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as config.ini, through the program's whole start-up on the headless platform,
 // up to the first frame of the main menu and of the settings menu. Bytes after a marker ("\0game.ini\0")
-// are game.ini, the kept game; without the marker there is none.
+// are game.ini, the kept game; without the marker there is none. Bytes after a second marker
+// ("\0daily.ini\0") are daily.ini, the daily results; without it there are none.
 //
 // Start-up runs in the order of app::Main: the font registered, the title set, the settings loaded, the
 // window opened at the size they give, the clear colour set, a main menu made, then one pass of the frame
@@ -10,8 +11,10 @@
 // - the first frame clears the window to white and draws every main menu row;
 // - the settings menu's first frame draws every row with the stored value's label;
 // - config.ini is byte for byte what it was: reading the settings never rewrites the file;
-// - so is game.ini; the main menu's row 5 is empty, or offers the kept game, which then continues paused
-//   with the board hidden, resumes, and plays a few frames.
+// - so is game.ini; the main menu's row 5 offers the kept game, which then continues paused with the board
+//   hidden, resumes, and plays a few frames; or, without one, today's deal;
+// - so is daily.ini; results that do not read whole and valid are never shown (row 5 reads "Today's deal"
+//   without a score), and a day's score that is shown opens its result screen from row 5.
 #include <unistd.h>
 
 #include <cstdint>
@@ -26,11 +29,13 @@
 #include "app/app.h"
 #include "app/window_place.h"
 #include "ini/ini.h"
+#include "menu/daily_state.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
 #include "midend/midend.h"
 #include "platform/platform.h"
 #include "platform/testing/headless.h"
+#include "play/daily.h"
 #include "play/game.h"
 #include "settings/best_scores.h"
 #include "settings/settings.h"
@@ -103,7 +108,16 @@ void FirstFrame() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterScratchDir();
-  const std::string input(reinterpret_cast<const char*>(data), size);
+  std::string input(reinterpret_cast<const char*>(data), size);
+  static const std::string kDailyMarker("\0daily.ini\0", 11);
+  const size_t dailyMarker = input.find(kDailyMarker);
+  std::filesystem::remove("daily.ini");
+  if (dailyMarker != std::string::npos) {
+    std::ofstream("daily.ini", std::ios::binary | std::ios::trunc)
+        << input.substr(dailyMarker + kDailyMarker.size());
+    input.resize(dailyMarker);
+  }
+  const std::string daily = ReadBytes("daily.ini");
   static const std::string kMarker("\0game.ini\0", 10);
   const size_t marker = input.find(kMarker);
   const std::string bytes = input.substr(0, marker);
@@ -155,10 +169,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Check(ReadBytes("config.ini") == bytes, "start-up leaves config.ini untouched");
   Check(ReadBytes("game.ini") == kept, "start-up leaves game.ini untouched");
+  Check(ReadBytes("daily.ini") == daily, "start-up leaves daily.ini untouched");
 
-  // The kept game, when one is offered: continued, paused, resumed and played for a few frames.
+  // Row 5: the kept game first; otherwise today's deal, with the day's score only from valid results.
   const std::string& title = pzMidend::OfferedTitle();
-  Check(menu->_Menu->GetText(5) == (title.empty() ? "" : "Continue " + title), "row 5 offers the kept game");
+  const std::string row5 = menu->_Menu->GetText(5);
+  const auto today = pzMidend::Today();
+  std::optional<TDailyResults> valid;
+  if (today && std::filesystem::exists("daily.ini")) {
+    const auto document = TLumoIni::Create("daily.ini");
+    document->Load();
+    std::string why;
+    valid = TDailyResults::FromDocument(*document, *today, why);
+  }
+  if (!title.empty()) {
+    Check(row5 == "Continue " + title, "row 5 offers the kept game");
+  } else if (today) {
+    Check(row5.rfind("Today's deal", 0) == 0, "row 5 offers today's deal without a kept game");
+    if (std::filesystem::exists("daily.ini") && !valid)
+      Check(row5 == "Today's deal", "results that are not valid are never shown");
+    if (valid && valid->ScoreOn(*today))
+      Check(row5 == "Today's deal: " + std::to_string(*valid->ScoreOn(*today)),
+            "row 5 shows the day's score");
+  }
+  if (title.empty() && row5.rfind("Today's deal: ", 0) == 0) {
+    // The day's result screen, from row 5: shown, and nothing written.
+    menu->_Settings->Disable();
+    menu->_Menu->Enable();
+    menu->MenuClicked(5, row5, MOUSE_LEFT, menu->_Menu);
+    const auto screen = std::dynamic_pointer_cast<pzDailyState>(pzState::CurrentState);
+    Check(screen != nullptr, "row 5 opens the day's result screen");
+    FirstFrame();
+    Check(Drew(screen->_Share), "the result screen shows the share line");
+    Check(ReadBytes("daily.ini") == daily, "the result screen leaves daily.ini untouched");
+  }
   if (!title.empty()) {
     menu->_Settings->Disable();
     menu->_Menu->Enable();

@@ -129,6 +129,17 @@ launch_stub - "${work}/stub/home/.local/share/tessaly"
 launch_stub "" "${work}/stub/home/.local/share/tessaly"
 launch_stub "${work}/stub/data" "${work}/stub/data/tessaly"
 launch_stub "relative/data" "${work}/stub/home/.local/share/tessaly"
+# "--play CODE" and anything else reach the game as they are: each argument whole, none evaluated.
+cat >"${work}/stub/bin/tessaly" <<'STUB'
+#!/bin/sh
+printf '[%s]\n' "$@" >"${STUB_REPORT}"
+STUB
+(cd "${work}/stub" && env STUB_REPORT="${work}/stub/args" XDG_DATA_HOME="${work}/stub/data" HOME="${work}/stub/home" \
+  "${work}/stub/elsewhere/tessaly-launcher" --play 'S3W4 9RJB22' '$(touch evaluated)' '*' '' ';touch evaluated') ||
+  fail "the launcher failed with arguments to pass on"
+[[ "$(cat "${work}/stub/args")" == $'[--play]\n[S3W4 9RJB22]\n[$(touch evaluated)]\n[*]\n[]\n[;touch evaluated]' ]] ||
+  fail "the launcher did not pass its arguments on as they are: $(cat "${work}/stub/args")"
+[[ -z "$(find "${work}/stub" -name evaluated)" ]] || fail "the launcher evaluated an argument"
 
 section "Launcher: the installed game in Xvfb"
 home="${work}/home"

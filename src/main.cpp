@@ -1,4 +1,4 @@
 // Tessaly: a puzzle game of placing pieces and clearing rectangles.
 #include "app/app.h"
 
-int main() { return app::Main(); }
+int main(int argc, char** argv) { return app::Main(argc, argv); }

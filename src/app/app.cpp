@@ -2,6 +2,9 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/window_place.h"
 #include "menu/menu_state.h"
@@ -9,6 +12,7 @@
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "play/game.h"
+#include "play/game_code.h"
 #include "play/screen_layout.h"
 #include "settings/best_scores.h"
 #include "settings/settings.h"
@@ -22,8 +26,21 @@ namespace {
 
 constexpr const char* kTitle = "Tessaly";
 
-// A fresh main menu, its menus built from the current settings.
-std::shared_ptr<pzState> MakeMainMenu() { return std::make_shared<pzMenuState>()->Init(); }
+// The state the slot is filled with: a fresh main menu, its menus built from the current settings, or the
+// result screen of today's deal that just ended.
+std::shared_ptr<pzState> MakeMainMenu() { return NextMenuState(); }
+
+// The game a "--play CODE" command line asks for: none without one; false, with the line to tell, for a
+// code that is not valid.
+bool ReadCommandLine(int argc, const char* const* argv, std::optional<TGameSetup>& play, std::string& why) {
+  if (argc < 2 || std::string_view(argv[1]) != "--play") return true;
+  if (argc < 3) {
+    why = "--play needs a game code, such as the one the game-over screen shows.";
+    return false;
+  }
+  play = ReadGameCode(argv[2], why);
+  return play.has_value();
+}
 
 }  // namespace
 
@@ -59,7 +76,13 @@ void RunLoop(const StateFactory& makeMenu) {
   pzMidend::Close();
 }
 
-int Main() {
+int Main(int argc, const char* const* argv) {
+  // First of all: a code that is refused leaves no trace, not even a first config.ini.
+  std::optional<TGameSetup> play;
+  if (std::string why; !ReadCommandLine(argc, argv, play, why)) {
+    std::fprintf(stderr, "tessaly: %s\n", why.c_str());
+    return 2;
+  }
   RegisterResources();
   AppTitle(kTitle);
   // Before anything is read or written: with nowhere to show the window there is nothing to play.
@@ -81,7 +104,11 @@ int Main() {
   // Every file is saved beside the frame loop from now on, so that no frame waits for the disk; before the
   // first frame, a first start's config.ini was made at once.
   pzStore::StartWriter();
-  pzState::CurrentState = MakeMainMenu();
+  if (play) {
+    pzState::CurrentState = pzMidend::StartCode(*play);
+  } else {
+    pzState::CurrentState = MakeMainMenu();
+  }
   RunLoop(MakeMainMenu);
   pzState::CurrentState.reset();
   pzWindowPlace::Closed();

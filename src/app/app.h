@@ -24,7 +24,9 @@ void FramePass(const StateFactory& makeMenu);
 // Runs the frame loop until the window is closed; a game in play then is kept for the next start.
 void RunLoop(const StateFactory& makeMenu);
 
-// The whole program: start-up, the loop, the exit status.
-int Main();
+// The whole program: start-up, the loop, the exit status. The command line is empty, or "--play CODE" to
+// start the game of a code at once; a code that is not valid is refused before anything is read or written,
+// with one line on stderr and exit status 2.
+int Main(int argc, const char* const* argv);
 
 }  // namespace app

@@ -4,14 +4,17 @@
 #include <algorithm>
 #include <array>
 
+#include "menu/daily_state.h"
 #include "menu/menu.h"
 #include "midend/midend.h"
+#include "play/game_code.h"
 #include "play/modes.h"
 #include "play/screen_layout.h"
 #include "settings/settings.h"
 #include "textcolour/game_font.h"
 #include "textcolour/integers.h"
 #include "textcolour/palette.h"
+#include "textcolour/text.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ constexpr std::array<const char*, 3> kMainRowsAfterModes = {"Settings", "", "Exi
 constexpr int kSettingsRows = 9;
 
 enum MainRow { kStandard = 0, kSurvival = 1, kCustom = 2, kHotseat = 3, kSettingsRow = 4, kExit = 6 };
-// The empty row between Settings and Exit, which offers a game kept from an earlier run when there is one.
+// The row between Settings and Exit: a game kept from an earlier run when there is one, else today's deal.
 constexpr int kContinue = 5;
 enum SettingsRow {
   kGlass = 0,
@@ -75,7 +78,30 @@ void StepSetting(int row, int direction) {
   }
 }
 
+// Opens the day's result screen, or starts today's deal, as row 5 offers it when nothing is kept.
+std::shared_ptr<pzState> TodaysDeal() {
+  const auto today = pzMidend::Today();
+  if (!today) return nullptr;
+  if (const auto score = pzMidend::Results().ScoreOn(*today))
+    return std::make_shared<pzDailyState>()->Init({*today, *score});
+  return pzMidend::StartDaily();
+}
+
 }  // namespace
+
+std::shared_ptr<pzState> NextMenuState() {
+  if (const auto result = pzMidend::TakeDailyResult()) return std::make_shared<pzDailyState>()->Init(*result);
+  return std::make_shared<pzMenuState>()->Init();
+}
+
+std::string DayRowLabel() {
+  if (const std::string& kept = pzMidend::OfferedTitle(); !kept.empty()) return "Continue " + kept;
+  const auto today = pzMidend::Today();
+  if (!today) return "";
+  if (const auto score = pzMidend::Results().ScoreOn(*today))
+    return "Today's deal: " + std::to_string(*score);
+  return "Today's deal";
+}
 
 std::string SettingsLabel(int index) {
   switch (index) {
@@ -112,9 +138,7 @@ std::shared_ptr<pzMenuState> pzMenuState::Init() {
   _Menu->Initialise(GameMenuCallback, context);
   for (const TModeRules& mode : kModes) _Menu->AddItem(mode.menuLabel);
   for (const char* row : kMainRowsAfterModes) _Menu->AddItem(row);
-  // The empty row offers a game kept from an earlier run, when there is one.
-  if (const std::string& kept = pzMidend::OfferedTitle(); !kept.empty())
-    _Menu->ChangeItem(kContinue, "Continue " + kept);
+  _Menu->ChangeItem(kContinue, DayRowLabel());
 
   _Settings = std::make_shared<pzMenu>();
   _Settings->SetCallback(GameMenuCallback);
@@ -147,6 +171,22 @@ int pzMenuState::Run() {
       EndProgram();
     }
   }
+  // Asked every frame, so that a press made on the settings menu does not paste later.
+  if (ControlKeyHit(KEY_V) != 0 && _Menu && _Menu->IsEnabled() != 0) PlayClipboardCode();
+  return 0;
+}
+
+int pzMenuState::PlayClipboardCode() {
+  const std::string text = GetClipboardText();
+  std::string why = "There is no code on the clipboard.";
+  const auto setup = text.empty() ? std::nullopt : ReadGameCode(text, why);
+  if (!setup) {
+    _CodeRefusal = why;
+    return 0;
+  }
+  _CodeRefusal.clear();
+  pzState::CurrentState = pzMidend::StartCode(*setup);
+  Leave();
   return 0;
 }
 
@@ -162,12 +202,16 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
         pzState::CurrentState = pzMidend::Start(kModes[static_cast<size_t>(index)].mode);
         Leave();
         break;
-      case kContinue:
-        if (auto game = pzMidend::Continue()) {
-          pzState::CurrentState = std::move(game);
+      case kContinue: {
+        // The kept game first; without one, today's deal.
+        std::shared_ptr<pzState> next = pzMidend::Continue();
+        if (!next) next = TodaysDeal();
+        if (next) {
+          pzState::CurrentState = std::move(next);
           Leave();
         }
         break;
+      }
       case kSettingsRow:
         _Menu->Disable();
         _Settings->Enable();
@@ -212,6 +256,13 @@ int pzMenuState::Render() {
   SetOrigin(0.0f, 0.0f);  // the menus stand in window pixels (a game before may have moved the origin)
   if (_Menu && _Menu->IsEnabled() != 0) _Menu->Render();
   if (_Settings && _Settings->IsEnabled() != 0) _Settings->Render();
+  // Under the main menu's last row, fitted into the laid-out screen.
+  if (!_CodeRefusal.empty() && _Menu && _Menu->IsEnabled() != 0) {
+    const float scale = ScreenScale();
+    const int32_t width = pzGame::GetWidthForHeight(layout.height);
+    DrawTextCentredWithin(_CodeRefusal, static_cast<float>(layout.x + width / 2),
+                          static_cast<float>(layout.y) + 365.0f * scale, width - 20);
+  }
   palette.Credits.Set();
   SetScale(0.5f, 0.5f);
   const auto left = static_cast<float>(layout.x + 10);

@@ -15,9 +15,12 @@ class pzMenuState : public pzState, public std::enable_shared_from_this<pzMenuSt
   std::shared_ptr<pzMenu> _Menu;
   std::shared_ptr<pzMenu> _Settings;
   ImageFont _Font;
+  // Why the code pasted last (Ctrl+V) was refused, shown under the main menu; empty when none was.
+  std::string _CodeRefusal;
 
   ~pzMenuState() override;
-  // Escape: back from the settings menu, or the end of the program from the main menu.
+  // Escape: back from the settings menu, or the end of the program from the main menu. Ctrl+V on the main
+  // menu starts the game of the code on the clipboard, or says why it is not one.
   int Run() override;
   int Render() override;
   // Places both menus, their spacing and the font for the current screen layout.
@@ -29,7 +32,18 @@ class pzMenuState : public pzState, public std::enable_shared_from_this<pzMenuSt
   int MenuClicked(int index, const std::string& text, int button, const std::shared_ptr<pzMenu>& menu);
   // Disables both menus, so that neither receives further events.
   int Leave();
+  // The game of the code on the clipboard becomes the current state; a text that is no code sets
+  // _CodeRefusal instead. Returns 0.
+  int PlayClipboardCode();
 };
+
+// The state to show when the current-state slot is empty: the result screen once today's deal has ended,
+// otherwise a fresh main menu.
+std::shared_ptr<pzState> NextMenuState();
+
+// The label of the main menu's row 5: the kept game to continue, or today's deal with the day's score once
+// it is played; empty when neither can be had.
+std::string DayRowLabel();
 
 // The callback of both menus: hands the press to the pzMenuState given as context.
 int GameMenuCallback(int index, const std::string& text, int button, const std::shared_ptr<pzMenu>& menu,

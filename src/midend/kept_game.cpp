@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "ini/field_reader.h"
 #include "ini/ini.h"
 #include "play/game.h"
+#include "play/game_code.h"
 #include "play/modes.h"
 #include "random/random.h"
 #include "settings/settings.h"
@@ -30,6 +32,9 @@ constexpr int64_t kLeast = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMost32 = std::numeric_limits<int32_t>::max();
 // The queue of a game dealing random pieces: the current piece and the next two.
 constexpr size_t kRandomQueue = 3;
+constexpr char kCode[] = "Code";
+constexpr char kDaily[] = "Daily";
+constexpr TDeal kDeals[] = {TDeal::kMode, TDeal::kDaily, TDeal::kPractice, TDeal::kCode};
 
 std::string RowKey(int32_t row) { return "Row " + std::to_string(row + 1); }
 std::string PlayerSection(size_t player) { return "Player " + std::to_string(player + 1); }
@@ -48,7 +53,11 @@ bool ReadMode(TIniFieldReader& read, TKeptGame& kept) {
   if (!read.Text(kGame, "Mode", name) || !read.Text(kGame, "Title", title)) return false;
   kept.rules = RulesNamed(name);
   if (kept.rules == nullptr) return read.Fail(kGame, "Mode", "is not a mode");
-  if (title != kept.rules->title) return read.Fail(kGame, "Title", "is not the mode's");
+  // The title tells how the game was dealt.
+  const auto deal = std::find_if(std::begin(kDeals), std::end(kDeals),
+                                 [&](TDeal d) { return title == DealTitle(d, *kept.rules); });
+  if (deal == std::end(kDeals)) return read.Fail(kGame, "Title", "is not the mode's");
+  kept.deal = *deal;
   // Without a keeper (written by hand) the game is still whole: continuing it gives it one.
   kept.keeper = read.Optional(kGame, pzKeptGame::kKeeperKey);
   return true;
@@ -104,6 +113,41 @@ bool ReadTurn(TIniFieldReader& read, TKeptGame& kept) {
   return true;
 }
 
+// Whether the setup a code holds is the one the kept game was dealt with: the same rules, and no more moves
+// left than it started with.
+bool DealtWith(const TGameSetup& setup, const TKeptGame& kept) {
+  const bool moves =
+      setup.moves < 0 ? kept.movesLeft < 0 : kept.movesLeft >= 0 && kept.movesLeft <= setup.moves;
+  return setup.mode == kept.rules->mode && setup.width == kept.width && setup.height == kept.height &&
+         setup.skips == kept.skipLimit && setup.timeLimit == kept.timeLimit && moves;
+}
+
+// The code (which a game of the main menu's modes may lack, as one kept before games had codes) and, for
+// today's deal, the day it is scored for, whose deal the code must be.
+bool ReadDeal(TIniFieldReader& read, TKeptGame& kept) {
+  std::string code = read.Optional(kGame, kCode);
+  if (kept.deal != TDeal::kMode && !read.Text(kGame, kCode, code)) return false;
+  if (!code.empty()) {
+    std::string why;
+    const auto setup = ReadGameCode(code, why);
+    if (!setup) return read.Fail(kGame, kCode, "is not a code");
+    if (!DealtWith(*setup, kept)) return read.Fail(kGame, kCode, "is not this game's");
+    kept.setup = *setup;
+  }
+  if (kept.deal != TDeal::kDaily) {
+    if (!read.Optional(kGame, kDaily).empty())
+      return read.Fail(kGame, kDaily, "is there for a game not of a day");
+    return true;
+  }
+  std::string day;
+  if (!read.Text(kGame, kDaily, day)) return false;
+  const auto date = ReadDate(day);
+  if (!date) return read.Fail(kGame, kDaily, "is not a date");
+  if (kept.setup != DailySetup(*date)) return read.Fail(kGame, kCode, "is not the day's deal");
+  kept.date = *date;
+  return true;
+}
+
 bool ReadPieces(TIniFieldReader& read, TKeptGame& kept) {
   std::string text;
   if (!read.Text(kPieces, "Coming", text)) return false;
@@ -145,12 +189,26 @@ bool ReadPlayers(TIniFieldReader& read, TKeptGame& kept) {
 
 }  // namespace
 
+const char* DealTitle(TDeal deal, const TModeRules& rules) {
+  switch (deal) {
+    case TDeal::kDaily:
+      return "Daily deal";
+    case TDeal::kPractice:
+      return "Practice deal";
+    case TDeal::kCode:
+      return "Code game";
+    case TDeal::kMode:
+      break;
+  }
+  return rules.title;
+}
+
 std::optional<TKeptGame> pzKeptGame::Read(const TLumoIni& document, std::string& why) {
   why.clear();
   TIniFieldReader read(document, why);
   TKeptGame kept;
-  if (ReadMode(read, kept) && ReadBoard(read, kept) && ReadTurn(read, kept) && ReadPieces(read, kept) &&
-      ReadPlayers(read, kept)) {
+  if (ReadMode(read, kept) && ReadBoard(read, kept) && ReadTurn(read, kept) && ReadDeal(read, kept) &&
+      ReadPieces(read, kept) && ReadPlayers(read, kept)) {
     return kept;
   }
   return std::nullopt;
@@ -178,6 +236,8 @@ std::shared_ptr<pzGame> pzKeptGame::Build(const TKeptGame& kept) {
     }
     game->_NextGrid.push_back(std::move(piece));
   }
+  game->SetSetup(kept.setup);
+  game->SetTitle(DealTitle(kept.deal, *kept.rules));
   SeedRnd(kept.random);
   game->_Skips = kept.skips;
   game->_Score = kept.scores;
@@ -188,13 +248,16 @@ std::shared_ptr<pzGame> pzKeptGame::Build(const TKeptGame& kept) {
   return game;
 }
 
-std::shared_ptr<TLumoIni> pzKeptGame::ToDocument(const pzGame& game, const std::string& keeper) {
+std::shared_ptr<TLumoIni> pzKeptGame::ToDocument(const pzGame& game, const std::string& keeper,
+                                                 const std::optional<TDate>& daily) {
   const TModeRules& rules = RulesOf(game._Mode);
   auto document = TLumoIni::Create(kFileName);
   TLumoIni& d = *document;
   Put(d, kGame, "Mode", rules.name);
   Put(d, kGame, "Title", game._Title);
   Put(d, kGame, kKeeperKey, keeper);
+  if (!game._Code.empty()) Put(d, kGame, kCode, game._Code);
+  if (daily) Put(d, kGame, kDaily, DateText(*daily));
   Put(d, kGame, "Random", RndSeed());
   Put(d, kGame, "Time limit", game._timelimit);
   Put(d, kGame, "Time left", std::clamp(game.GetTimeLeft(), 0, std::max(game._timelimit, 0)));

@@ -1,11 +1,14 @@
-// The owner of the game in play: what is in play, what game.ini keeps, and the best score at a game's end.
+// The owner of the game in play: what is in play, what game.ini keeps, the best score at a game's end, and
+// today's deal with the daily results kept in daily.ini.
 #include "midend/midend.h"
 
 #include <cstdint>
+#include <ctime>
 #include <iostream>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "ini/ini.h"
 #include "midend/kept_game.h"
@@ -19,18 +22,31 @@
 
 namespace {
 
+constexpr char kResultsFileName[] = "daily.ini";
+
 // What is in play, and what was kept.
 struct TPlay {
   // The game offered on the main menu.
   std::optional<TKeptGame> offered;
   // The game in play, started or continued here; null once it has left the slot.
   std::shared_ptr<pzGame> game;
+  // How it was dealt, and for the day's scored try, the day.
+  TDeal deal = TDeal::kMode;
+  std::optional<TDate> daily;
   // Its moves left when it was last kept: a change tells a move.
   int32_t movesSeen = 0;
   // Its end has been seen.
   bool over = false;
   // Marks the game this copy of the program keeps, so that leaving it never removes another copy's game.
   std::string keeper;
+  // The daily results, and whether daily.ini may be written: not when it was refused at start-up.
+  TDailyResults results;
+  bool resultsWritable = false;
+  // A day committed in an earlier run whose game was gone at start-up: it counts as played for 0 points.
+  std::optional<TDate> lostTry;
+  // The result of the day's scored try that ended, while its game is on screen, then until it is taken.
+  std::optional<TDailyResult> ended;
+  std::optional<TDailyResult> due;
 };
 
 TPlay& Play() {
@@ -55,7 +71,86 @@ void Keep(const pzGame& game) {
   play.movesSeen = game.GetRemainingMoves();
   const std::string path = pzMidend::KeptPath();
   if (path.empty()) return;
-  pzStore::Replace(path, pzKeptGame::ToDocument(game, play.keeper)->GetIniText());
+  pzStore::Replace(path, pzKeptGame::ToDocument(game, play.keeper, play.daily)->GetIniText());
+}
+
+// The path of a file kept beside config.ini; empty when no settings were loaded.
+std::string BesideSettings(const std::string& name) {
+  if (!pzSettings::ini) return std::string();
+  const std::string& settings = pzSettings::ini->Filename;
+  const size_t slash = settings.find_last_of('/');
+  return slash == std::string::npos ? name : settings.substr(0, slash + 1) + name;
+}
+
+// Saves the daily results whole, unless daily.ini was refused.
+void SaveResults() {
+  const TPlay& play = Play();
+  const std::string path = pzMidend::ResultsPath();
+  if (!play.resultsWritable || path.empty()) return;
+  pzStore::Replace(path, play.results.ToDocument()->GetIniText());
+}
+
+// Reads daily.ini: results that read whole and valid are shown and may be written; any others are told on
+// stderr and left alone.
+void LoadResults() {
+  TPlay& play = Play();
+  const std::string path = pzMidend::ResultsPath();
+  if (path.empty()) return;
+  const bool absent = FileKind(path) == FILETYPE_NONE;
+  const auto document = pzStore::Read(path);
+  if (pzStore::Refused(path)) return;  // the store has told why
+  if (absent) {
+    play.resultsWritable = true;
+    return;
+  }
+  std::string why = "the clock gives no date today";
+  const auto today = pzMidend::Today();
+  auto results = today ? TDailyResults::FromDocument(*document, *today, why) : std::nullopt;
+  if (!results) {
+    std::cerr << "tessaly: not using the daily results in " << path << ": " << why << '\n';
+    return;
+  }
+  play.results = std::move(*results);
+  play.resultsWritable = true;
+  // A committed day whose game is not kept to be continued has no score to come: it counts as played for 0
+  // points (written with the next save of the results, not by reading them).
+  const auto begun = play.results.Begun();
+  const bool kept = play.offered && play.offered->deal == TDeal::kDaily && play.offered->date == begun;
+  if (begun && !kept) {
+    play.lostTry = begun;
+    play.results.Record(*begun, 0);
+  }
+}
+
+// Before a change to the results: another copy of the game may have begun or recorded a day since, so the
+// change is made to daily.ini as it is now; the lost try still counts. A file that no longer reads whole and
+// valid is told on stderr and never written.
+void RefreshResults() {
+  TPlay& play = Play();
+  const std::string path = pzMidend::ResultsPath();
+  const auto today = pzMidend::Today();
+  if (!play.resultsWritable || path.empty() || !today || FileKind(path) != FILETYPE_FILE) return;
+  std::string why;
+  auto now = TDailyResults::FromDocument(*pzStore::ReadNow(path), *today, why);
+  if (!now) {
+    // Edited by hand meanwhile into something that is not results: left as it is from now on.
+    std::cerr << "tessaly: not writing the daily results in " << path << ": " << why << '\n';
+    play.resultsWritable = false;
+    return;
+  }
+  play.results = std::move(*now);
+  if (play.lostTry && play.results.Begun() == play.lostTry) play.results.Record(*play.lostTry, 0);
+}
+
+// The day's scored try ended with score (at its end, by Escape, or replaced while kept): it is recorded and
+// saved. False when the day already had its result. bestBefore: the best daily score it was weighed against.
+bool RecordDaily(const TDate& date, int32_t score, std::optional<int32_t>* bestBefore = nullptr) {
+  TPlay& play = Play();
+  RefreshResults();
+  if (bestBefore != nullptr) *bestBefore = play.results.Best();
+  const bool recorded = play.results.Record(date, score);
+  if (recorded) SaveResults();
+  return recorded;
 }
 
 // The game is over or left: game.ini goes, unless it holds another copy's game by now.
@@ -66,38 +161,74 @@ void Unkeep() {
   pzStore::Remove(path, pzKeptGame::kKeeperSection, pzKeptGame::kKeeperKey, play.keeper);
 }
 
-// The final score weighed against the best of a mode that keeps one; the game shows how it went.
-void RecordBest(pzGame& game) {
+int32_t ScoreOf(const pzGame& game) { return game._Score.empty() ? 0 : game._Score[0]; }
+
+// The final score weighed against the best of a mode that keeps one, or recorded as the day's result of its
+// scored try; the game shows how it went.
+void RecordEnd(pzGame& game) {
+  TPlay& play = Play();
   const TModeRules& rules = RulesOf(game._Mode);
   auto* const single = dynamic_cast<pzStandardGame*>(&game);
-  if (!rules.keepsBest || single == nullptr) return;
+  if (single == nullptr) return;
   // The score is final here: a skip that ends the game costs nothing.
-  const int32_t score = game._Score.empty() ? 0 : game._Score[0];
-  if (pzBestScores::Record(rules.name, score)) {
-    single->_BestLine = "New best score!";
-  } else {
-    single->_BestLine = "Best score: " + std::to_string(pzBestScores::Get(rules.name).value_or(score));
+  const int32_t score = ScoreOf(game);
+  if (play.deal == TDeal::kDaily && play.daily) {
+    std::optional<int32_t> before;
+    if (!RecordDaily(*play.daily, score, &before)) {
+      single->_BestLine = "Not recorded: the day has its result.";
+    } else if (!before || score > *before) {
+      single->_BestLine = "New best daily score!";
+    } else {
+      single->_BestLine = "Best daily score: " + std::to_string(*before);
+    }
+    play.ended = TDailyResult{*play.daily, score};
+  } else if (play.deal == TDeal::kPractice) {
+    single->_BestLine = "Practice: not recorded.";
+  } else if (play.deal == TDeal::kMode && rules.keepsBest) {
+    if (pzBestScores::Record(rules.name, score)) {
+      single->_BestLine = "New best score!";
+    } else {
+      single->_BestLine = "Best score: " + std::to_string(pzBestScores::Get(rules.name).value_or(score));
+    }
   }
 }
 
 // A game now in play: nothing offered any more.
-void Begin(const std::shared_ptr<pzGame>& game) {
+void Begin(const std::shared_ptr<pzGame>& game, TDeal deal, std::optional<TDate> daily) {
   TPlay& play = Play();
   play.offered.reset();
   play.game = game;
+  play.deal = deal;
+  play.daily = daily;
   play.over = false;
+  play.ended.reset();
   play.movesSeen = game->GetRemainingMoves();
+}
+
+// A new game is to replace the offered one, which goes with the next save of game.ini: the day's scored try
+// kept there ends with the score it was kept with.
+void ReplaceOffered() {
+  const TPlay& play = Play();
+  if (!play.offered || play.offered->deal != TDeal::kDaily || play.offered->scores.empty()) return;
+  RecordDaily(play.offered->date, play.offered->scores[0]);
+}
+
+// A new game dealt as the setup says, titled for its deal, in play and kept.
+std::shared_ptr<pzGame> StartDeal(const TGameSetup& setup, TDeal deal, std::optional<TDate> daily) {
+  ReplaceOffered();
+  const auto game = MakeGame(setup);
+  game->SetTitle(DealTitle(deal, RulesOf(setup.mode)));
+  Begin(game, deal, daily);
+  Play().keeper = FreshKeeper();
+  Keep(*game);
+  return game;
 }
 
 }  // namespace
 
-std::string pzMidend::KeptPath() {
-  if (!pzSettings::ini) return std::string();
-  const std::string& settings = pzSettings::ini->Filename;
-  const size_t slash = settings.find_last_of('/');
-  return slash == std::string::npos ? pzKeptGame::kFileName
-                                    : settings.substr(0, slash + 1) + pzKeptGame::kFileName;
-}
+std::string pzMidend::KeptPath() { return BesideSettings(pzKeptGame::kFileName); }
+
+std::string pzMidend::ResultsPath() { return BesideSettings(kResultsFileName); }
 
 int pzMidend::Load() {
   TPlay& play = Play();
@@ -106,10 +237,12 @@ int pzMidend::Load() {
   if (path.empty()) return 0;
   const bool absent = FileKind(path) == FILETYPE_NONE;
   const auto document = pzStore::Read(path);
-  if (absent || pzStore::Refused(path)) return 0;
-  std::string why;
-  play.offered = pzKeptGame::Read(*document, why);
-  if (!play.offered) std::cerr << "tessaly: not offering the game kept in " << path << ": " << why << '\n';
+  if (!absent && !pzStore::Refused(path)) {
+    std::string why;
+    play.offered = pzKeptGame::Read(*document, why);
+    if (!play.offered) std::cerr << "tessaly: not offering the game kept in " << path << ": " << why << '\n';
+  }
+  LoadResults();
   return 0;
 }
 
@@ -117,16 +250,35 @@ const std::string& pzMidend::OfferedTitle() {
   static const std::string none;
   static std::string title;
   if (!Play().offered) return none;
-  title = Play().offered->rules->title;
+  const TKeptGame& offered = *Play().offered;
+  title = DealTitle(offered.deal, *offered.rules);
   return title;
 }
 
-std::shared_ptr<pzGame> pzMidend::Start(GameMode mode) {
-  const auto game = MakeGame(mode);
-  Begin(game);
-  Play().keeper = FreshKeeper();
-  Keep(*game);
-  return game;
+std::shared_ptr<pzGame> pzMidend::Start(GameMode mode) { return StartDeal(SetupFor(mode), TDeal::kMode, {}); }
+
+std::shared_ptr<pzGame> pzMidend::StartDaily() {
+  TPlay& play = Play();
+  const auto today = Today();
+  if (!today) return nullptr;
+  // A new game replaces the kept one now, so that a scored try kept there has its result before today's
+  // is begun.
+  ReplaceOffered();
+  play.offered.reset();
+  RefreshResults();
+  // A day begun and not recorded is another copy's try in play: this one is practice too.
+  if (play.results.ScoreOn(*today) || play.results.Begun() == today || !play.results.Begin(*today))
+    return StartPractice(*today);
+  SaveResults();
+  return StartDeal(DailySetup(*today), TDeal::kDaily, today);
+}
+
+std::shared_ptr<pzGame> pzMidend::StartPractice(const TDate& date) {
+  return StartDeal(DailySetup(date), TDeal::kPractice, {});
+}
+
+std::shared_ptr<pzGame> pzMidend::StartCode(const TGameSetup& setup) {
+  return StartDeal(setup, TDeal::kCode, {});
 }
 
 std::shared_ptr<pzGame> pzMidend::Continue() {
@@ -134,7 +286,8 @@ std::shared_ptr<pzGame> pzMidend::Continue() {
   if (!play.offered) return nullptr;
   const auto game = pzKeptGame::Build(*play.offered);
   play.keeper = play.offered->keeper;
-  Begin(game);
+  const TKeptGame& kept = *play.offered;
+  Begin(game, kept.deal, kept.deal == TDeal::kDaily ? std::optional<TDate>(kept.date) : std::nullopt);
   // A game written by hand has no keeper: it gets one, so that leaving it still removes it.
   if (play.keeper.empty()) {
     play.keeper = FreshKeeper();
@@ -150,17 +303,27 @@ void pzMidend::Watch() {
   const bool left = pzState::CurrentState != play.game;
   if (!play.over && game.IsGameOver() != 0) {
     play.over = true;
-    RecordBest(game);
+    RecordEnd(game);
     Unkeep();
   } else if (!play.over && left) {
-    // No trace of a game that was left remains.
+    // No trace of a game that was left remains; the day's scored try, left, has the score so far.
+    if (play.deal == TDeal::kDaily && play.daily) RecordDaily(*play.daily, ScoreOf(game));
     Unkeep();
   } else if (!play.over && game.GetRemainingMoves() != play.movesSeen) {
     // Every move is kept at once, so that a game interrupted after it goes on from there.
     Keep(game);
   }
-  if (left) play.game.reset();
+  if (left) {
+    play.due = std::exchange(play.ended, std::nullopt);
+    play.game.reset();
+  }
 }
+
+std::optional<TDate> pzMidend::Today() { return LocalDate(std::time(nullptr)); }
+
+const TDailyResults& pzMidend::Results() { return Play().results; }
+
+std::optional<TDailyResult> pzMidend::TakeDailyResult() { return std::exchange(Play().due, std::nullopt); }
 
 void pzMidend::Close() {
   const TPlay& play = Play();

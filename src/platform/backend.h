@@ -112,6 +112,10 @@ class WindowSystem {
   virtual Clock& GetClock() = 0;
   // What EndProgram does after the window is closed: exit the process, or only record the request.
   virtual void EndProgram() = 0;
+  // The clipboard while a window is open: set (false when that failed) and read (empty when it holds no
+  // text). A system without one keeps nothing.
+  virtual bool SetClipboard(const std::string& /*text*/) { return false; }
+  virtual std::string GetClipboard() { return std::string(); }
 };
 
 // Chooses the window system that the next Graphics() call opens. Without one, Graphics() uses SDL.

@@ -1,6 +1,7 @@
 // The platform API's input and hooks: the EmitEventHook chain, the input recorder and the polled queries.
 #include <algorithm>
 #include <csignal>
+#include <map>
 #include <utility>
 
 #include "platform/backend.h"
@@ -23,6 +24,7 @@ void RecordInput(const TEvent& event) {
   switch (event.id) {
     case EVENT_KEYDOWN:
       ++s.keyHits[event.data];
+      if ((event.mods & MOD_CONTROL) != 0) ++s.controlKeyHits[event.data];
       break;
     case EVENT_MOUSEDOWN:
       if (event.data >= 1 && event.data <= 3) {
@@ -56,13 +58,19 @@ void RecordInput(const TEvent& event) {
   }
 }
 
-// The modifier bit of the Alt keys in a key event.
-constexpr int32_t kAltMod = 4;
-
 // F11 or Alt+Return: the window's own switch between a window and fullscreen, which no state sees.
 bool IsFullscreenKey(const TEvent& event) {
   return event.id == EVENT_KEYDOWN &&
-         (event.data == KEY_F11 || (event.data == KEY_RETURN && (event.mods & kAltMod) != 0));
+         (event.data == KEY_F11 || (event.data == KEY_RETURN && (event.mods & MOD_ALT) != 0));
+}
+
+// The presses of key counted in hits since last asked; the count starts again from 0.
+int TakeHits(std::map<int, int>& hits, int key) {
+  const auto it = hits.find(key);
+  if (it == hits.end()) return 0;
+  const int count = it->second;
+  hits.erase(it);
+  return count;
 }
 
 // Treats the signal as a close request from now on. One that is ignored (a hangup when the game was started
@@ -168,12 +176,12 @@ bool FocusLost() {
 
 int KeyHit(int key) {
   PollSystem();
-  auto& hits = Platform().keyHits;
-  const auto it = hits.find(key);
-  if (it == hits.end()) return 0;
-  const int count = it->second;
-  hits.erase(it);
-  return count;
+  return platform::TakeHits(Platform().keyHits, key);
+}
+
+int ControlKeyHit(int key) {
+  PollSystem();
+  return platform::TakeHits(Platform().controlKeyHits, key);
 }
 
 int MouseHit(int button) {
@@ -201,6 +209,7 @@ int MouseY() {
 void FlushKeys() {
   PollSystem();
   Platform().keyHits.clear();
+  Platform().controlKeyHits.clear();
 }
 
 void FlushMouse() {

@@ -98,6 +98,12 @@ inline constexpr int32_t EVENT_MOUSEUP = 0x402;
 inline constexpr int32_t EVENT_MOUSEMOVE = 0x403;
 inline constexpr int32_t EVENT_MOUSEWHEEL = 0x404;
 
+// Modifier keys held with a key, as bits of TEvent::mods.
+inline constexpr int32_t MOD_SHIFT = 1;
+inline constexpr int32_t MOD_CONTROL = 2;
+inline constexpr int32_t MOD_ALT = 4;
+inline constexpr int32_t MOD_SYSTEM = 8;
+
 // Mouse buttons as events and MouseHit number them.
 inline constexpr int MOUSE_LEFT = 1;
 inline constexpr int MOUSE_RIGHT = 2;
@@ -108,7 +114,9 @@ inline constexpr int KEY_RETURN = 13;
 inline constexpr int KEY_ESCAPE = 27;
 inline constexpr int KEY_SPACE = 32;
 inline constexpr int KEY_DELETE = 127;
+inline constexpr int KEY_C = 'c';
 inline constexpr int KEY_P = 'p';
+inline constexpr int KEY_V = 'v';
 inline constexpr int KEY_PAUSE = 0x40000048;
 // Switches fullscreen, as Alt+Return does; the platform takes both, so that no state sees them.
 inline constexpr int KEY_F11 = 0x40000044;
@@ -145,6 +153,9 @@ bool AppTerminate();
 bool FocusLost();
 // Presses of key k (27 Escape) since last asked, then reset. A held arrow key's auto-repeats count too.
 int KeyHit(int key);
+// Presses of key k made while Ctrl was held (Ctrl+C: KEY_C) since last asked, then reset. KeyHit counts them
+// as well, as presses of the key.
+int ControlKeyHit(int key);
 // Presses of mouse button b (1 left, 2 right, 3 other) since last asked, then reset.
 int MouseHit(int button);
 // Whether the button is held now.
@@ -155,6 +166,14 @@ void FlushKeys();
 void FlushMouse();
 // Delivers every pending window event through the hook chain (all input queries do this first).
 void PollSystem();
+
+// ---------------------------------------------------------------------------------------------------------
+// Clipboard: the system's, shared with every other program; a window must be open.
+
+// Puts text on the clipboard. False when it could not be put there (no window open).
+bool SetClipboardText(const std::string& text);
+// The text on the clipboard as the system gives it (UTF-8); empty when it holds none, or no window is open.
+std::string GetClipboardText();
 
 // ---------------------------------------------------------------------------------------------------------
 // Drawing state. The getters report exactly what was set; clamping happens only when drawing.

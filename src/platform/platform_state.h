@@ -71,6 +71,8 @@ struct PlatformState {
   ImageFont builtinFont;
 
   std::map<int, int> keyHits;
+  // Presses made with Ctrl held, by key.
+  std::map<int, int> controlKeyHits;
   std::array<int, 4> mouseHits{};
   std::array<bool, 4> mouseHeld{};
   int mouseX = 0, mouseY = 0;

@@ -1,4 +1,5 @@
-// The platform API's window and frame: opening and closing the window, clearing, showing frames, ending.
+// The platform API's window and frame: opening and closing the window, clearing, showing frames, ending; and
+// the clipboard, which the window system keeps.
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -151,4 +152,14 @@ void EndProgram() {
   if (!s.system) std::exit(0);
   EndGraphics();
   s.system->EndProgram();
+}
+
+bool SetClipboardText(const std::string& text) {
+  auto& s = Platform();
+  return s.open && s.system->SetClipboard(text);
+}
+
+std::string GetClipboardText() {
+  auto& s = Platform();
+  return s.open ? s.system->GetClipboard() : std::string();
 }

@@ -48,6 +48,7 @@ constexpr char kDaily[] = "Daily";
 constexpr char kDays[] = "Days";
 constexpr char kBest[] = "Best";
 constexpr char kEarlier[] = "Earlier in a row";
+constexpr char kBegun[] = "Begun";
 
 // True when the document has more than one section of that name (the INI reader files a repeated section's
 // keys under the first, so the repeat is seen only here).
@@ -97,6 +98,19 @@ bool ReadSummary(const TLumoIni& document, const std::vector<TDailyResult>& days
   if (earlierText.empty()) return true;
   // At most every day of the calendar before the oldest day listed.
   return read.Number(kDaily, kEarlier, 0, DayNumber(days.front().date) - kFirstDay, earlier);
+}
+
+// [Daily] Begun: a day after the last one listed, up to today.
+bool ReadBegun(const std::vector<TDailyResult>& days, const TDate& today, TIniFieldReader& read,
+               std::optional<TDate>& begun) {
+  const std::string text = read.Optional(kDaily, kBegun);
+  if (text.empty()) return true;
+  begun = ReadDate(text);
+  if (!begun) return read.Fail(kDaily, kBegun, "is not a date");
+  if (today < *begun) return read.Fail(kDaily, kBegun, "is in the future");
+  if (!days.empty() && *begun <= days.back().date)
+    return read.Fail(kDaily, kBegun, "is not after the last day");
+  return true;
 }
 
 }  // namespace
@@ -186,12 +200,19 @@ bool TDailyResults::Record(const TDate& date, int32_t score) {
   if (!days_.empty() && date <= days_.back().date) return false;
   days_.push_back({date, score});
   best_ = std::max(best_.value_or(score), score);
+  if (begun_ && *begun_ <= date) begun_.reset();
   if (days_.size() > kMaxDays) {
     // The oldest day goes; the run it belonged to is kept as a count when it reaches the new oldest day.
     const TDate forgotten = days_.front().date;
     days_.erase(days_.begin());
     earlierInARow_ = AddDays(forgotten, 1) == days_.front().date ? earlierInARow_ + 1 : 0;
   }
+  return true;
+}
+
+bool TDailyResults::Begin(const TDate& date) {
+  if (!IsValidDate(date) || (!days_.empty() && date <= days_.back().date)) return false;
+  begun_ = date;
   return true;
 }
 
@@ -235,8 +256,12 @@ std::array<TDailyDay, 7> TDailyResults::LastSeven(const TDate& today) const {
 
 std::shared_ptr<TLumoIni> TDailyResults::ToDocument() const {
   auto document = TLumoIni::Create(std::string());
+  if (begun_) {
+    document->AddSection(kDaily);
+    document->SetSectionValue(kDaily, kBegun, DateText(*begun_));
+  }
   if (days_.empty()) return document;
-  document->AddSection(kDaily);
+  if (!begun_) document->AddSection(kDaily);
   document->SetSectionValue(kDaily, kBest, std::to_string(best_.value_or(days_.front().score)));
   if (earlierInARow_ > 0) document->SetSectionValue(kDaily, kEarlier, std::to_string(earlierInARow_));
   document->AddSection(kDays);
@@ -262,7 +287,8 @@ std::optional<TDailyResults> TDailyResults::FromDocument(const TLumoIni& documen
   TDailyResults results;
   int32_t best = 0;
   if (!ReadDays(document, today, read, results.days_) ||
-      !ReadSummary(document, results.days_, read, best, results.earlierInARow_)) {
+      !ReadSummary(document, results.days_, read, best, results.earlierInARow_) ||
+      !ReadBegun(results.days_, today, read, results.begun_)) {
     return std::nullopt;
   }
   if (!results.days_.empty()) results.best_ = best;

@@ -76,8 +76,13 @@ class TDailyResults {
 
   // Adds the day's result. Refused (false) for a date that is not valid, a score no Standard game makes,
   // and a date on or before the latest day recorded: one result a day, and a clock set back does not fill
-  // days that were missed.
+  // days that were missed. A begun try of that day or an earlier one is over.
   bool Record(const TDate& date, int32_t score);
+  // Commits the day: its one scored try has begun, and its result is to come. Refused (false) for a date
+  // that is not valid or on or before the latest day recorded.
+  bool Begin(const TDate& date);
+  // The day whose scored try has begun and has no result yet; none when there is none.
+  std::optional<TDate> Begun() const { return begun_; }
   // The day's score; none when it was not played (or is forgotten).
   std::optional<int32_t> ScoreOn(const TDate& date) const;
   // The best daily score ever; none before the first.
@@ -90,13 +95,15 @@ class TDailyResults {
   // The days kept, the oldest first.
   const std::vector<TDailyResult>& Days() const { return days_; }
 
-  // The results as a document: [Daily] Best (and "Earlier in a row" once days are forgotten), and [Days]
-  // with one key a day ("2026-12-17=412"). Bound to no file: the store names it. Empty with no results.
+  // The results as a document: [Daily] Best (and "Earlier in a row" once days are forgotten, "Begun" while a
+  // try has begun), and [Days] with one key a day ("2026-12-17=412"). Bound to no file: the store names it.
+  // Empty with no results.
   std::shared_ptr<TLumoIni> ToDocument() const;
   // The results a document holds; none, with the first fault found in why ("[Days] 2027-01-01 is in the
   // future"), when anything in it is not a result: a section written twice, more than kMaxDays days, a key
   // that is not a date, a date after today, a score that is not a number or out of range, a best score
-  // missing or below a day's, a count out of range. Keys of other names are left alone.
+  // missing or below a day's, a count out of range, a begun day that is not a date, in the future or not
+  // after the last day. Keys of other names are left alone.
   static std::optional<TDailyResults> FromDocument(const TLumoIni& document, const TDate& today,
                                                    std::string& why);
 
@@ -109,4 +116,6 @@ class TDailyResults {
   std::optional<int32_t> best_;
   // The days played in a row up to the day before the oldest day kept: the part of a run that was forgotten.
   int32_t earlierInARow_ = 0;
+  // The day whose scored try has begun, while its result is to come.
+  std::optional<TDate> begun_;
 };

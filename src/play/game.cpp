@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "play/game_code.h"
 #include "random/random.h"
 #include "settings/settings.h"
 #include "textcolour/game_font.h"
@@ -126,6 +127,8 @@ int pzGame::Resize() {
 
 int pzGame::Run() {
   if (KeyHit(KEY_ESCAPE) != 0) Leave();  // the rest of this frame still runs on this game
+  // Asked every frame, like every key, so that a press never carries over; paused or over alike.
+  if (ControlKeyHit(KEY_C) != 0 && !_Code.empty()) SetClipboardText(_Code);
   if (!_MainGrid) return 0;
 
   // Space and Return are asked every frame, like the buttons, so that presses never carry over.
@@ -284,6 +287,11 @@ int32_t pzGame::NextPlayer() {
 }
 
 int32_t pzGame::GetRemainingMoves() const { return _turnsleft; }
+
+void pzGame::SetSetup(const TGameSetup& setup) {
+  _Setup = setup;
+  _Code = GameCode(setup);
+}
 
 int32_t pzGame::GetTimeLeft() const {
   if (_Paused != 0) return _pausedtimeleft;

@@ -54,6 +54,10 @@ class pzGame : public pzState {
   std::string _Title = "Game";
   // The game's mode, as the factory made it.
   GameMode _Mode = GameMode::Custom;
+  // What the game was dealt with, its seed the generator's state right after seeding, and the code that
+  // holds it ("" when it has none: a seed of 0, for a game kept before games had codes). Set by SetSetup.
+  TGameSetup _Setup{GameMode::Custom, 5, 5, 35, -1, 25000, 0};
+  std::string _Code;
 
   // The keyboard cursor: a board cell moved by the arrow keys, from the middle cell at the start.
   int32_t _cursorx = 0;
@@ -77,7 +81,8 @@ class pzGame : public pzState {
   // One frame of input: Escape leaves, a left press (or Space or Return) places, a right press (or
   // Backspace or Delete) or the timer skips, the arrows move the keyboard cursor; P, Pause or the window
   // losing the focus pause. While paused, P, Pause, Space, Return or a left press resumes and nothing else
-  // but Escape counts. After the game is over a left press (or Space or Return) leaves.
+  // but Escape counts. After the game is over a left press (or Space or Return) leaves. Ctrl+C puts the
+  // game's code on the clipboard at any time.
   int Run() override;
   // The board with the hovering piece, the three previews, the veil and the time bar.
   int Render() override;
@@ -123,6 +128,9 @@ class pzGame : public pzState {
   // Moves left: 0 when used up, negative when there is no limit. Every move takes one, also without a limit
   // (the count goes on below -1), so a change of it tells that a move was made.
   virtual int32_t GetRemainingMoves() const;
+
+  // Sets the setup the game was dealt with, and its code.
+  void SetSetup(const TGameSetup& setup);
 
   // Milliseconds until the move timer runs out, negative once it has; while paused, what it had left when
   // the pause began. Safe across the 32-bit clock's wrap.

@@ -32,6 +32,14 @@ const std::string& Line(std::string_view prefix, std::string_view label, int32_t
 }
 const std::string& Line(std::string_view label, int32_t value) { return Line({}, label, value); }
 
+// The game-over line that shows a game's code, written into a buffer of its own in the same way.
+const std::string& CodeLine(const std::string& code) {
+  static std::string line;
+  line.assign("Code: ");
+  line.append(code);
+  return line;
+}
+
 const std::string kGameOver = "Game Over!";
 const std::string kClickToContinue = "Click to continue.";
 
@@ -46,21 +54,7 @@ constexpr int32_t kLineMargin = 10;
 // score, a small window) is drawn at the largest scale that fits, on the same centre and top, so that all
 // of it can be read.
 void DrawCentredLine(const std::string& text, int32_t x, int32_t y, int32_t windowWidth) {
-  const int32_t room = windowWidth - 2 * kLineMargin;
-  const int32_t width = TextWidth(text);
-  if (width <= room || room <= 0) {
-    DrawTextCentred(text, static_cast<float>(x), static_cast<float>(y), 1, 0);
-    return;
-  }
-  float scaleX = 1.0f;
-  float scaleY = 1.0f;
-  GetScale(scaleX, scaleY);
-  const float fit = static_cast<float>(room) / static_cast<float>(width);
-  SetScale(fit, fit);
-  // Drawn `room` pixels wide and centred as DrawTextCentred centres: on whole pixels, half the width
-  // truncated.
-  DrawText(text, static_cast<float>(x - room / 2), static_cast<float>(y));
-  SetScale(scaleX, scaleY);
+  DrawTextCentredWithin(text, static_cast<float>(x), static_cast<float>(y), windowWidth - 2 * kLineMargin);
 }
 
 // The game-over lines stand this far apart, the first at half the screen's height.
@@ -138,6 +132,8 @@ int pzStandardGame::Render() {
     DrawCentredLine(Line(_Title, " Score of ", score), _w / 2, _h / 2 + 30, _w);
     DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 60, _w);
     if (!_BestLine.empty()) DrawCentredLine(_BestLine, _w / 2, _h / 2 + 90, _w);
+    // The code under the place of the best-score line, so that the game can be played again or handed on.
+    if (!_Code.empty()) DrawCentredLine(CodeLine(_Code), _w / 2, _h / 2 + 120, _w);
   }
   if (IsPaused() != 0) DrawPausedLines(*this);
   return 0;
@@ -163,6 +159,7 @@ int pzHotseatGame::Render() {
     DrawPlate(*this, 2);
     DrawCentredLine(kGameOver, _w / 2, _h / 2, _w);
     DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 30, _w);
+    if (!_Code.empty()) DrawCentredLine(CodeLine(_Code), _w / 2, _h / 2 + 60, _w);
   }
   if (IsPaused() != 0) DrawPausedLines(*this);
   return 0;
@@ -206,7 +203,13 @@ std::shared_ptr<pzGame> MakeGame(const TGameSetup& setup) {
   } else {
     game = std::make_shared<pzHotseatGame>();
   }
-  game->Init(rules.title, setup.width, setup.height, rules.players, setup.seed);
+  // The seed as the state it gives the generator (a clock seed read now), so that the game's code deals it
+  // again; seeding with that state gives the same state, and so the same deal.
+  TGameSetup dealt = setup;
+  SeedRnd(setup.seed == 0 ? MilliSecs() : setup.seed);
+  dealt.seed = RndSeed();
+  game->SetSetup(dealt);
+  game->Init(rules.title, setup.width, setup.height, rules.players, dealt.seed);
   game->_Mode = setup.mode;
   // Init took the limits from the settings; the setup's own replace them (none of this draws a piece).
   game->SetSkipLimit(setup.skips);

@@ -335,6 +335,21 @@ int DrawTextCentred(const std::string& text, float x, float y, int centreHorizon
   return 0;
 }
 
+int DrawTextCentredWithin(const std::string& text, float x, float y, int room) {
+  const int width = TextWidth(text);
+  if (width <= room || room <= 0) return DrawTextCentred(text, x, y, 1, 0);
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  GetScale(scaleX, scaleY);
+  const float fit = static_cast<float>(room) / static_cast<float>(width);
+  SetScale(fit, fit);
+  // Drawn `room` pixels wide and centred as DrawTextCentred centres: on whole pixels, half the width
+  // truncated.
+  DrawText(text, x - static_cast<float>(room / 2), y);
+  SetScale(scaleX, scaleY);
+  return 0;
+}
+
 int DrawTextCentredShadow(const std::string& text, float x, float y, float /*unusedOffsetX*/,
                           float /*unusedOffsetY*/, int centreHorizontally, int centreVertically) {
   if (centreHorizontally != 0) x -= static_cast<float>(TextWidth(text) / 2);

@@ -11,6 +11,11 @@ int DrawTextShadow(const std::string& text, float x, float y, float offsetX, flo
 // Draws text with (x, y) as the middle of its width and/or height for the non-zero flags. Returns 0.
 int DrawTextCentred(const std::string& text, float x, float y, int centreHorizontally, int centreVertically);
 
+// Draws text centred horizontally on x, top at y, as DrawTextCentred does; a text wider than room pixels is
+// drawn at the largest scale that fits, on the same centre and top, so that all of it can be read. The scale
+// is left as it was. With room 0 or less, as DrawTextCentred. Returns 0.
+int DrawTextCentredWithin(const std::string& text, float x, float y, int room);
+
 // Centres like DrawTextCentred and draws with the shadow copy at offset 3, 3. The two offsets it takes are
 // not read: the shadow offset is fixed. Returns 0.
 int DrawTextCentredShadow(const std::string& text, float x, float y, float unusedOffsetX, float unusedOffsetY,

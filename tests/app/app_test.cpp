@@ -3,7 +3,10 @@
 
 #include <csignal>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -129,3 +132,27 @@ TEST_F(FrameLoop, EscapeInAGameShowsOneBlankFrameThenTheMainMenu) {
 }
 
 }  // namespace
+
+// "tessaly --play CODE" with a code that is not valid: refused before anything is read or written, so that a
+// first start leaves the directory empty; one line on stderr, and a failing exit status.
+TEST(CommandLine, ABadCodeToPlayIsRefusedWithOneLineAndNothingWritten) {
+  const std::pair<std::vector<const char*>, std::string> cases[] = {
+      {{"tessaly", "--play", "S3W49RJB32"}, "mistyped"},
+      {{"tessaly", "--play", "S3W49RJB22S3W49RJB22S3W49RJB22"}, "too long"},
+      {{"tessaly", "--play", "S3W4\x01RJB22"}, "not plain text"},
+      {{"tessaly", "--play", ""}, "empty"},
+      {{"tessaly", "--play"}, "needs a game code"},
+  };
+  for (const auto& [argv, why] : cases) {
+    SCOPED_TRACE(why);
+    ScratchDir dir;
+    testing::internal::CaptureStderr();
+    const int status = app::Main(static_cast<int>(argv.size()), argv.data());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err.rfind("tessaly: ", 0), 0u) << err;
+    EXPECT_NE(err.find(why), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  }
+}

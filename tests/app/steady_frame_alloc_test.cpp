@@ -8,6 +8,7 @@
 
 #include "allocations.h"
 #include "app/app.h"
+#include "menu/daily_state.h"
 #include "menu/menu_state.h"
 #include "platform/testing/headless.h"
 #include "play/modes.h"
@@ -47,6 +48,7 @@ TEST(SteadyFrame, NoScreenAllocatesOnceShowing) {
     int pointerX, pointerY;
     int settingsClickY = -1;  // where to click "Settings" first, for the settings menu
     int key = 0;              // a key pressed before, to show what it leaves on screen
+    int mods = 0;             // the modifier keys held with it
   };
   const Case cases[] = {
       {"main menu, pointer on a row", MainMenu, 60, 52},
@@ -62,6 +64,18 @@ TEST(SteadyFrame, NoScreenAllocatesOnceShowing) {
       {"Standard game over, the score line drawn smaller to fit",
        [] { return Game(GameMode::Standard, true, -231); }, 160, 150},
       {"Hotseat game over", [] { return Game(GameMode::Hotseat, true); }, 160, 150},
+      {"main menu, a pasted code refused",
+       [] {
+         auto menu = std::make_shared<pzMenuState>()->Init();
+         menu->_CodeRefusal = "That code is mistyped: its check character does not match.";
+         return std::shared_ptr<pzState>(menu);
+       },
+       60, 52},
+      {"the day's result screen, the share line copied",
+       [] {
+         return std::make_shared<pzDailyState>()->Init({{2026, 12, 17}, 412});
+       },
+       160, 200, -1, KEY_C, MOD_CONTROL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -75,7 +89,7 @@ TEST(SteadyFrame, NoScreenAllocatesOnceShowing) {
       hl::Click(MOUSE_LEFT, c.pointerX, c.settingsClickY);
     }
     hl::MoveMouse(c.pointerX, c.pointerY);
-    if (c.key != 0) hl::PressKey(c.key);
+    if (c.key != 0) hl::PressKey(c.key, c.mods);
     EXPECT_EQ(AllocationsOverFrames(60), 0u);
     EXPECT_TRUE(pzState::CurrentState) << "the screen stayed for the whole run";
     pzState::CurrentState.reset();

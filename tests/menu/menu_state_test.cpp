@@ -173,7 +173,7 @@ TEST_F(MenuScreen, KeysOnTheRowsThatAreNoSetting) {
 
   Keys({KEY_RIGHT, KEY_LEFT});  // the main menu has nothing to step either
   EXPECT_EQ(pzState::CurrentState, state_);
-  Keys({KEY_DOWN, KEY_RETURN});  // past the empty row to "Exit"
+  Keys({KEY_DOWN, KEY_DOWN, KEY_RETURN});  // past today's deal to "Exit"
   EXPECT_TRUE(hl::ProgramEnded());
 }
 
@@ -182,7 +182,7 @@ TEST_F(MenuScreen, ReturnOrSpaceOnAGameRowStartsItsModeAndTheKeyIsNotTakenAsAPla
     SCOPED_TRACE(key);
     pzState::CurrentState = state_ = std::make_shared<pzMenuState>()->Init();
     pzState::RenderCurrent();
-    Keys({KEY_UP, KEY_UP, KEY_UP, key});  // "Exit", "Settings", "Hotseat"
+    Keys({KEY_UP, KEY_UP, KEY_UP, KEY_UP, key});  // "Exit", "Today's deal", "Settings", "Hotseat"
     const auto game = std::dynamic_pointer_cast<pzHotseatGame>(pzState::CurrentState);
     ASSERT_TRUE(game);
     pzState::RunCurrent();
@@ -286,9 +286,8 @@ TEST_F(MenuScreen, EachGameRowStartsItsModeWithItsLimits) {
   }
 }
 
-TEST_F(MenuScreen, RightClicksAndTheEmptyRowDoNothingOnTheMainMenu) {
+TEST_F(MenuScreen, RightClicksDoNothingOnTheMainMenu) {
   for (int row = 0; row < 7; ++row) Press(MOUSE_RIGHT, row);
-  Press(MOUSE_LEFT, 5);
   EXPECT_EQ(pzState::CurrentState, state_);
   EXPECT_EQ(state_->_Menu->IsEnabled(), 1);
   EXPECT_FALSE(hl::ProgramEnded());

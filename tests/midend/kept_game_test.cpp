@@ -19,6 +19,8 @@
 #include "midend/midend.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/headless.h"
+#include "play/daily.h"
+#include "play/game_code.h"
 #include "play/replay.h"
 #include "random/random.h"
 #include "settings/best_scores.h"
@@ -249,7 +251,7 @@ TEST_F(KeptGameTest, TheMainMenuOffersTheKeptGameOnItsEmptyRow) {
     pzState::CurrentState = menu;
     return menu->_Menu->GetText(5);
   };
-  EXPECT_EQ(menuRow(), "") << "nothing kept, nothing offered";
+  EXPECT_EQ(menuRow(), "Today's deal") << "nothing kept, nothing offered";
 
   const auto game = NewGame(GameMode::Survival, 35);
   Play({Left(Cell(*game, 2, 2)), Frame()});
@@ -269,7 +271,7 @@ TEST_F(KeptGameTest, TheMainMenuOffersTheKeptGameOnItsEmptyRow) {
   ASSERT_NE(continued->IsGameOver(), 0);
   EXPECT_EQ(continued->_BestLine, "New best score!") << "its end weighs the score against the best";
   pzState::CurrentState.reset();
-  EXPECT_EQ(menuRow(), "") << "continued, it is offered no more";
+  EXPECT_EQ(menuRow(), "Today's deal") << "continued, it is offered no more";
 }
 
 TEST_F(KeptGameTest, AFileThatIsNotAWholeValidGameIsNotOfferedAndLeftAsItIs) {
@@ -287,6 +289,7 @@ TEST_F(KeptGameTest, AFileThatIsNotAWholeValidGameIsNotOfferedAndLeftAsItIs) {
   document->Load();
   const std::string queue = document->GetSectionValue("Pieces", "Coming");
   const std::string first = queue.substr(0, queue.find(','));
+  const std::string code = "Code=" + document->GetSectionValue("Game", "Code");
 
   struct Case {
     std::string name;
@@ -309,6 +312,9 @@ TEST_F(KeptGameTest, AFileThatIsNotAWholeValidGameIsNotOfferedAndLeftAsItIs) {
       {"a title not the mode's", with("Title=Custom game", "Title=Standard game"), "is not the mode's"},
       {"a generator state that cannot be",
        with("Random=" + document->GetSectionValue("Game", "Random"), "Random=0"), "Random"},
+      {"a code that is no code", with(code, "Code=S3W49RJB32"), "Code is not a code"},
+      {"the code of another game", with(code, "Code=S3W49RJB22"), "Code is not this game's"},
+      {"a day on a game not of one", with("Keeper=", "Daily=2026-12-17\r\nKeeper="), "Daily is there"},
       {"over 64 KiB", valid + std::string(70000, ';'), "larger than 65536 bytes"},
   };
   for (const Case& c : cases) {
@@ -347,6 +353,79 @@ TEST_F(KeptGameTest, AFileThatIsNotAWholeValidGameIsNotOfferedAndLeftAsItIs) {
   WriteBytes("game.ini", valid);
   pzMidend::Load();
   EXPECT_EQ(pzMidend::OfferedTitle(), "Custom game");
+}
+
+TEST_F(KeptGameTest, DailyPracticeAndCodeGamesComeBackAsWhatTheyWere) {
+  const TDate today = *pzMidend::Today();
+  struct Case {
+    std::string title;
+    std::shared_ptr<pzGame> (*start)(const TDate& today);
+  };
+  const Case cases[] = {
+      {"Daily deal", [](const TDate&) { return pzMidend::StartDaily(); }},
+      {"Practice deal", [](const TDate& day) { return pzMidend::StartPractice(day); }},
+      {"Code game",
+       [](const TDate&) {
+         return pzMidend::StartCode({GameMode::Hotseat, 6, 4, 20, 1, 15000, 4242});
+       }},
+      // A clock seed is kept as the state it gave: the continued game has the same code.
+      {"Survival game", [](const TDate&) { return pzMidend::Start(GameMode::Survival); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Begin();
+    const auto game = c.start(today);
+    pzState::CurrentState = game;
+    Play({Left(Cell(*game, 1, 1)), Frame()});
+    const Snapshot before = Snap(*game);
+    pzMidend::Close();
+    const auto back = Restart();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->_Title, c.title);
+    EXPECT_EQ(back->_Setup, game->_Setup);
+    EXPECT_EQ(back->_Code, game->_Code);
+    EXPECT_FALSE(back->_Code.empty());
+    EXPECT_EQ(Snap(*back), before);
+  }
+}
+
+TEST_F(KeptGameTest, ADailyOrCodeGameWhoseCodeOrDayIsNotItsOwnIsNotOffered) {
+  const TDate today = *pzMidend::Today();
+  pzState::CurrentState = pzMidend::StartDaily();
+  Play({Right(5, 5), Frame()});
+  pzState::CurrentState.reset();
+  const std::string daily = ReadBytes("game.ini");
+  const std::string day = "Daily=" + DateText(today);
+  const std::string code = "Code=" + GameCode(DailySetup(today));
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {replaced(daily, day, "Daily=yesterday"), "[Game] Daily is not a date"},
+      {replaced(daily, day, "Daily=" + DateText(AddDays(today, -1))), "[Game] Code is not the day's deal"},
+      {replaced(daily, day + "\r\n", ""), "[Game] Daily is missing"},
+      {replaced(daily, code + "\r\n", ""), "[Game] Code is missing"},
+      {replaced(replaced(daily, day + "\r\n", ""), "Title=Daily deal", "Title=Code game"), ""},
+      {replaced(replaced(daily, code + "\r\n", ""), "Title=Daily deal", "Title=Code game"),
+       "[Game] Code is missing"},
+      {replaced(daily, "Title=Daily deal", "Title=Practice deal"), "[Game] Daily is there"},
+      {replaced(daily, "Time limit=25000", "Time limit=25001"), "[Game] Code is not this game's"},
+  };
+  for (const auto& [text, why] : cases) {
+    SCOPED_TRACE(why);
+    WriteBytes("game.ini", text);
+    testing::internal::CaptureStderr();
+    pzMidend::Load();
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (why.empty()) {
+      EXPECT_EQ(pzMidend::OfferedTitle(), "Code game") << "today's deal without its day is a code game";
+      continue;
+    }
+    EXPECT_TRUE(pzMidend::OfferedTitle().empty());
+    EXPECT_NE(err.find(why), std::string::npos) << err;
+  }
 }
 
 TEST_F(KeptGameTest, AFailedSaveLosesNothingButTheMoveAndIsTold) {

@@ -179,6 +179,33 @@ TEST(InputQueries, FlushForgetsPressesButNotThePointer) {
   EXPECT_EQ(MouseX(), 30);
 }
 
+TEST(InputQueries, ControlKeyHitCountsOnlyPressesMadeWithCtrlHeld) {
+  hl::Start();
+  hl::PressKey(KEY_C);
+  hl::PressKey(KEY_C, MOD_CONTROL);
+  hl::PressKey(KEY_C, MOD_CONTROL | MOD_SHIFT);
+  hl::PressKey(KEY_V, MOD_ALT);
+  EXPECT_EQ(ControlKeyHit(KEY_C), 2);
+  EXPECT_EQ(ControlKeyHit(KEY_C), 0) << "counted since last asked";
+  EXPECT_EQ(ControlKeyHit(KEY_V), 0);
+  EXPECT_EQ(KeyHit(KEY_C), 3) << "every press of the key counts as one";
+  hl::PressKey(KEY_V, MOD_CONTROL);
+  FlushKeys();
+  EXPECT_EQ(ControlKeyHit(KEY_V), 0);
+}
+
+TEST(Clipboard, HoldsTheTextLastPutThereWhileAWindowIsOpen) {
+  hl::Start();
+  EXPECT_EQ(GetClipboardText(), "");
+  hl::SetClipboard("from another program");
+  EXPECT_EQ(GetClipboardText(), "from another program");
+  EXPECT_TRUE(SetClipboardText("S23456789A"));
+  EXPECT_EQ(hl::Clipboard(), "S23456789A");
+  EndGraphics();
+  EXPECT_FALSE(SetClipboardText("no window"));
+  EXPECT_EQ(GetClipboardText(), "");
+}
+
 TEST(DrawingState, GettersReportWhatWasSetAndDrawingClamps) {
   hl::Start();
   SetColor(300, -5, 128);

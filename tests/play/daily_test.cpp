@@ -242,6 +242,24 @@ TEST(DailyResults, OneResultADayAndOnlyForward) {
   EXPECT_EQ(TDailyResults().Best(), std::nullopt);
 }
 
+TEST(DailyResults, ABegunDayWaitsForItsResultAndOnlyAfterTheLastDay) {
+  TDailyResults results = Played({{{2026, 12, 16}, 200}});
+  EXPECT_FALSE(results.Begin({2026, 12, 16})) << "the day has its result";
+  EXPECT_FALSE(results.Begin({2026, 12, 15}));
+  EXPECT_FALSE(results.Begin({2026, 12, 32}));
+  EXPECT_EQ(results.Begun(), std::nullopt);
+  ASSERT_TRUE(results.Begin({2026, 12, 17}));
+  EXPECT_EQ(results.Begun(), (TDate{2026, 12, 17}));
+  EXPECT_EQ(results.ScoreOn({2026, 12, 17}), std::nullopt) << "begun is not played";
+  EXPECT_EQ(results.Streak({2026, 12, 17}), 1) << "the run up to yesterday still stands";
+  ASSERT_TRUE(results.Record({2026, 12, 17}, 90));
+  EXPECT_EQ(results.Begun(), std::nullopt);
+  // A later day's result ends a try begun before it: that one can have no result any more.
+  ASSERT_TRUE(results.Begin({2026, 12, 18}));
+  ASSERT_TRUE(results.Record({2026, 12, 19}, 5));
+  EXPECT_EQ(results.Begun(), std::nullopt);
+}
+
 // Writes the text as a file and reads it back as a document, as the store will.
 std::shared_ptr<TLumoIni> Document(const std::string& text) {
   WriteBytes("daily.ini", text);
@@ -279,6 +297,34 @@ TEST_F(DailyDocumentTest, IsSmallAndReadableAndReadsBackTheSame) {
   ASSERT_TRUE(none) << why;
   EXPECT_TRUE(none->Days().empty());
   EXPECT_EQ(none->Best(), std::nullopt);
+}
+
+TEST_F(DailyDocumentTest, ABegunDayIsKeptAndReadBack) {
+  TDailyResults fresh;
+  ASSERT_TRUE(fresh.Begin({2026, 12, 17}));
+  EXPECT_EQ(fresh.ToDocument()->GetIniText(), "[Daily]\r\nBegun=2026-12-17\r\n\r\n");
+  TDailyResults played = Played({{{2026, 12, 16}, 455}});
+  ASSERT_TRUE(played.Begin({2026, 12, 17}));
+  const std::string text = played.ToDocument()->GetIniText();
+  EXPECT_EQ(text, "[Daily]\r\nBegun=2026-12-17\r\nBest=455\r\n\r\n[Days]\r\n2026-12-16=455\r\n\r\n");
+  std::string why;
+  for (const TDailyResults& expected : {played, fresh}) {
+    const auto read =
+        TDailyResults::FromDocument(*Document(expected.ToDocument()->GetIniText()), {2026, 12, 17}, why);
+    ASSERT_TRUE(read) << why;
+    EXPECT_EQ(read->Begun(), expected.Begun());
+    EXPECT_EQ(read->Days(), expected.Days());
+  }
+  const std::pair<std::string, std::string> hostile[] = {
+      {"[Daily]\nBegun=soon\n", "[Daily] Begun is not a date"},
+      {"[Daily]\nBegun=2026-12-18\n", "[Daily] Begun is in the future"},
+      {"[Daily]\nBest=455\nBegun=2026-12-16\n[Days]\n2026-12-16=455\n",
+       "[Daily] Begun is not after the last day"},
+  };
+  for (const auto& [document, reason] : hostile) {
+    EXPECT_FALSE(TDailyResults::FromDocument(*Document(document), {2026, 12, 17}, why)) << document;
+    EXPECT_EQ(why, reason);
+  }
 }
 
 TEST_F(DailyDocumentTest, ForgottenDaysStillCountForTheBestAndTheDaysInARow) {

@@ -188,7 +188,8 @@ TEST_F(GameRenderTest, SurvivalCountsPlacedPiecesAndShowsTheEndAtTheFirstSkip) {
                                Centred("Game Over!", 162, 250),
                                Centred("Survival game Score of " + std::to_string(score), 162, 280),
                                Centred("Click to continue.", 162, 310),
-                               Centred("New best score!", 162, 340)}));  // the first Survival game
+                               Centred("New best score!", 162, 340),  // the first Survival game
+                               Centred("Code: " + game->_Code, 162, 370)}));
   EXPECT_TRUE(TimeBars(commands).empty());
   EXPECT_EQ(Veils(commands).size(), 1u);  // the board and previews stay on screen
 }
@@ -198,7 +199,7 @@ TEST_F(GameRenderTest, FinalLineShowsANegativeScore) {
   StartGame(GameMode::Custom);
   Play({Right(5, 5), Frame(), Right(5, 5), Frame(), Right(5, 5)});
   const auto texts = Texts(DrawFrame());
-  ASSERT_EQ(texts.size(), 6u);
+  ASSERT_EQ(texts.size(), 7u);
   EXPECT_EQ(texts[1], Black("Moves: 0", 10, 470));
   EXPECT_EQ(texts[2], Black("Skips: 0", 162, 450));
   EXPECT_EQ(texts[4], Centred("Custom game Score of -14", 162, 280));
@@ -264,12 +265,22 @@ TEST_F(GameRenderTest, HotseatPanelHighlightsThePlayerToMove) {
 TEST_F(GameRenderTest, HotseatWithoutSkipLimitShowsOnlyScoresAndItsEndHasNoScoreLine) {
   pzSettings::Skips = -1;
   pzSettings::Moves = 1;  // two moves in all
-  StartGame(GameMode::Hotseat);
+  const auto game = StartGame(GameMode::Hotseat);
   Play({Right(5, 5), Frame(), Right(5, 5)});
   const auto& commands = DrawFrame();
   EXPECT_EQ(Texts(commands),
             (std::vector<Text>{Black("P1 Score: -7", 10, 450), Black("P2 Score: 0", 10, 470, 0.5f),
                                Centred("Game Over!", 162, 250), Centred("Click to continue.", 162, 280)}));
+  EXPECT_EQ(game->_Code, "") << "a code holds no fewer than 3 moves each: this game has none to show";
+
+  // With a code, it stands under the last line.
+  pzSettings::Moves = 3;
+  const auto coded = StartGame(GameMode::Hotseat);
+  coded->GameOver();
+  const auto texts = Texts(DrawFrame());
+  ASSERT_FALSE(coded->_Code.empty());
+  EXPECT_EQ(texts.back().text, "Code: " + coded->_Code);  // 17 characters: drawn smaller, to fit
+  EXPECT_EQ(texts.back().y, 310.0f);
   EXPECT_TRUE(TimeBars(commands).empty());
 }
 

@@ -275,6 +275,31 @@ TEST_F(GameTest, ScoresFreezeOnceTheGameIsOver) {
   EXPECT_EQ(game->_Score[0], 12);
 }
 
+TEST_F(GameTest, CtrlCPutsTheGamesCodeOnTheClipboardInPlayPausedAndOver) {
+  pzSettings::Skips = 1;
+  const auto game = StartGame(GameMode::Custom);
+  ASSERT_FALSE(game->_Code.empty());
+  const auto copied = [&](std::initializer_list<Step> steps) {
+    platform::headless::SetClipboard("");
+    Play(steps);
+    return platform::headless::Clipboard();
+  };
+  EXPECT_EQ(copied({Key(KEY_C), Frame()}), "") << "C alone copies nothing";
+  EXPECT_EQ(copied({Key(KEY_C, MOD_CONTROL), Frame()}), game->_Code);
+  EXPECT_EQ(copied({Key(KEY_P), Frame(), Key(KEY_C, MOD_CONTROL), Frame()}), game->_Code);
+  EXPECT_EQ(game->IsPaused(), 1) << "the copy does not resume";
+  EXPECT_EQ(copied({Key(KEY_P), Frame(), Right(5, 5), Frame(), Right(5, 5), Frame(), Key(KEY_C, MOD_CONTROL),
+                    Frame()}),
+            game->_Code);
+  EXPECT_EQ(game->IsGameOver(), 1);
+  EXPECT_EQ(pzState::CurrentState, game) << "the copy does not leave the game-over screen";
+  // A press made before a game began is not taken by it.
+  platform::headless::SetClipboard("");
+  platform::headless::PressKey(KEY_C, MOD_CONTROL);
+  pzState::CurrentState = MakeGame(GameMode::Custom);
+  EXPECT_EQ(copied({Frame()}), "");
+}
+
 TEST_F(GameTest, LayoutFollowsTheWindowHeight) {
   struct Case {
     int32_t height, headsize, mainsize;

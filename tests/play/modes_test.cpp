@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "play/game.h"
+#include "play/game_code.h"
 #include "play/modes.h"
 #include "random/random.h"
 #include "replay.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace replay;
+namespace hl = platform::headless;
 
 class ModesTest : public ::testing::Test {
  protected:
@@ -98,6 +100,57 @@ TEST_F(ModesTest, SeedOneDealsTheKnownPieces) {
     later.push_back(PieceIndex(*game->_NextGrid.back()));
   }
   EXPECT_EQ(later, (std::vector<int>{2, 1, 12}));
+}
+
+// Every piece a new game deals over its first 40 moves (or all of them): the queue, then each new last one.
+std::vector<int> Dealt(pzGame& game) {
+  std::vector<int> dealt = QueueIndices(game);
+  const int32_t moves = game.GetRemainingMoves() < 0 ? 40 : std::min(game.GetRemainingMoves(), 40);
+  for (int32_t move = 0; move < moves; ++move) {
+    game.NextPiece();
+    dealt.push_back(PieceIndex(*game._NextGrid.back()));
+  }
+  return dealt;
+}
+
+// The code of every game, a clock seed included, deals that game again: same pieces, same limits, and the
+// rest of its dealing (Survival's and Hotseat's random pieces) too.
+TEST_F(ModesTest, EveryGameKnowsItsSetupAndItsCodeDealsItAgain) {
+  struct Case {
+    GameMode mode;
+    int32_t settingsSeed;
+    int32_t state;  // the generator's state the seed gives (0: the clock's, any)
+  };
+  const Case cases[] = {{GameMode::Standard, 0, 0}, {GameMode::Survival, 0, 0},
+                        {GameMode::Custom, 0, 0},   {GameMode::Hotseat, 0, 0},
+                        {GameMode::Custom, 9, 9},   {GameMode::Hotseat, 2147483647, 4660}};
+  pzSettings::Moves = 40;
+  pzSettings::Skips = 2;
+  pzSettings::Movetime = 12500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", seed " << c.settingsSeed);
+    pzSettings::Seed = c.settingsSeed;
+    hl::AdvanceMs(7919);  // another clock seed each time
+    const auto game = MakeGame(c.mode);
+    TGameSetup expected = SetupFor(c.mode);
+    expected.seed = c.state != 0 ? c.state : game->_Setup.seed;
+    EXPECT_EQ(game->_Setup, expected);
+    EXPECT_GE(game->_Setup.seed, 1);
+    ASSERT_FALSE(game->_Code.empty());
+    std::string why;
+    const auto read = ReadGameCode(game->_Code, why);
+    ASSERT_TRUE(read) << game->_Code << ": " << why;
+    EXPECT_EQ(*read, game->_Setup);
+
+    const std::vector<int> dealt = Dealt(*game);
+
+    hl::AdvanceMs(104729);
+    const auto again = MakeGame(*read);
+    EXPECT_EQ(again->_Code, game->_Code);
+    EXPECT_EQ(again->_timelimit, 12500);
+    EXPECT_EQ(again->_Skips, game->_Skips);
+    EXPECT_EQ(Dealt(*again), dealt);
+  }
 }
 
 // The golden deals: "custom SEED: p0 p1 ..." and "hotseat SEED: ...", 35 pieces each.

@@ -23,7 +23,7 @@ struct Step {
   enum class Kind { Move, Press, Click, Key, KeyDown, KeyUp, Wait, Frame };
   Kind kind = Kind::Frame;
   int a = 0;  // x, key, milliseconds or frames
-  int b = 0;  // y, or 1 for a key-down that is an auto-repeat
+  int b = 0;  // y, 1 for a key-down that is an auto-repeat, or the modifier keys held with a key
   int button = 0;
 };
 
@@ -32,7 +32,8 @@ inline Step Move(int x, int y) { return {Step::Kind::Move, x, y, 0}; }
 inline Step Press(int button, int x, int y) { return {Step::Kind::Press, x, y, button}; }
 inline Step Left(int x, int y) { return {Step::Kind::Click, x, y, MOUSE_LEFT}; }
 inline Step Right(int x, int y) { return {Step::Kind::Click, x, y, MOUSE_RIGHT}; }
-inline Step Key(int key) { return {Step::Kind::Key, key, 0, 0}; }
+// A key pressed and released, with the modifier keys held (MOD_CONTROL for Ctrl+C).
+inline Step Key(int key, int mods = 0) { return {Step::Kind::Key, key, mods, 0}; }
 // A key held down: its first key-down, each auto-repeat while it is held, and its release.
 inline Step KeyDown(int key) { return {Step::Kind::KeyDown, key, 0, 0}; }
 inline Step Repeat(int key) { return {Step::Kind::KeyDown, key, 1, 0}; }
@@ -64,7 +65,7 @@ inline void Play(const Script& script) {
         headless::Click(step.button, step.a, step.b);
         break;
       case Step::Kind::Key:
-        headless::PressKey(step.a);
+        headless::PressKey(step.a, step.b);
         break;
       case Step::Kind::KeyDown:
         headless::KeyDown(step.a, step.b != 0);
@@ -99,6 +100,22 @@ inline void StartHeadless(int height = 500) {
   pzBestScores::Load();
   pzState::CurrentState.reset();
   platform::headless::Start(pzGame::GetWidthForHeight(height), height);
+}
+
+// Start-up in the working directory as the program makes it, on the headless window of StartHeadless: the
+// settings read (config.ini made when there is none), the best scores, the kept game and the daily results.
+inline void StartUpInHere() {
+  StartHeadless();
+  pzSettings::Load();
+  pzBestScores::Load();
+  pzMidend::Load();
+}
+
+// Forgets the files of StartUpInHere, and what the owner of the game in play read from them.
+inline void ForgetFiles() {
+  pzState::CurrentState.reset();
+  pzSettings::ini.reset();
+  pzMidend::Load();
 }
 
 // A new game of the mode, started as the main menu starts it and put into the current-state slot.

@@ -1,5 +1,6 @@
-// Monkey test: a long run of random input through the menus, every mode and the settings on the headless
-// platform, with the game's invariants checked after every frame and the memory in use watched.
+// Monkey test: a long run of random input through the menus, every mode, today's deal with its result
+// screen and the settings on the headless platform, with the game's invariants checked after every frame and
+// the memory in use watched.
 //
 // TESSALY_SOAK_EVENTS sets the number of events (default 100,000; the sanitizer run of the test command
 // uses fewer), TESSALY_SOAK_SEED the seed of the event sequence (default 1). A failure names the event at
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "menu/daily_state.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
 #include "platform/platform.h"
@@ -257,7 +259,32 @@ class Soak {
     if (menu && menu->_Settings && menu->_Settings->IsEnabled() != 0) return SettingsEvent();
     if (menu) return MainMenuEvent();
     if (game) return GameEvent(*game);
+    if (std::dynamic_pointer_cast<pzDailyState>(pzState::CurrentState)) return DailyScreenEvent();
     AnyEvent();
+  }
+
+  // The day's result screen: its practice line and share line, Ctrl+C, Return, Escape, a click elsewhere.
+  void DailyScreenEvent() {
+    switch (Pick(6)) {
+      case 0:
+        hl::Click(MOUSE_LEFT, kRowX, 377);
+        break;
+      case 1:
+        hl::Click(MOUSE_LEFT, kRowX, 412);
+        break;
+      case 2:
+        hl::PressKey(KEY_C, MOD_CONTROL);
+        break;
+      case 3:
+        hl::PressKey(KEY_RETURN);
+        break;
+      case 4:
+        hl::PressKey(KEY_ESCAPE);
+        break;
+      default:
+        hl::Click(1 + Pick(3), Pick(kWidth), Pick(kHeight));
+        break;
+    }
   }
 
   // Anything a hand can do anywhere: a move, a press of any button, a key, time passing.
@@ -336,7 +363,9 @@ class Soak {
   void Frame() {
     const std::weak_ptr<pzState> before = pzState::CurrentState;
     const pzState* beforeRaw = pzState::CurrentState.get();
-    const bool wasMenu = dynamic_cast<const pzMenuState*>(beforeRaw) != nullptr;
+    // Games start from the main menu, or as practice from the day's result screen.
+    const bool wasMenu = dynamic_cast<const pzMenuState*>(beforeRaw) != nullptr ||
+                         dynamic_cast<const pzDailyState*>(beforeRaw) != nullptr;
 
     hl::Recorder().Reset();
     if (!AppTerminate()) app::FramePass(MainMenu);

@@ -11,6 +11,7 @@ namespace {
 // The game's key codes are SDL's key symbols.
 static_assert(KEY_BACKSPACE == SDLK_BACKSPACE && KEY_RETURN == SDLK_RETURN && KEY_ESCAPE == SDLK_ESCAPE &&
               KEY_SPACE == SDLK_SPACE && KEY_DELETE == SDLK_DELETE);
+static_assert(KEY_C == SDLK_c && KEY_P == SDLK_p && KEY_V == SDLK_v);
 static_assert(KEY_RIGHT == SDLK_RIGHT && KEY_LEFT == SDLK_LEFT && KEY_DOWN == SDLK_DOWN && KEY_UP == SDLK_UP);
 
 // Button numbers as the game uses them: 1 left, 2 right, 3 any other.
@@ -20,13 +21,13 @@ int32_t ButtonNumber(uint8_t sdlButton) {
   return MOUSE_OTHER;
 }
 
-// Modifier keys as bits: 1 shift, 2 control, 4 alt, 8 the system key.
+// Modifier keys as the game's bits.
 int32_t Modifiers(uint16_t sdlMods) {
   int32_t mods = 0;
-  if ((sdlMods & KMOD_SHIFT) != 0) mods |= 1;
-  if ((sdlMods & KMOD_CTRL) != 0) mods |= 2;
-  if ((sdlMods & KMOD_ALT) != 0) mods |= 4;
-  if ((sdlMods & KMOD_GUI) != 0) mods |= 8;
+  if ((sdlMods & KMOD_SHIFT) != 0) mods |= MOD_SHIFT;
+  if ((sdlMods & KMOD_CTRL) != 0) mods |= MOD_CONTROL;
+  if ((sdlMods & KMOD_ALT) != 0) mods |= MOD_ALT;
+  if ((sdlMods & KMOD_GUI) != 0) mods |= MOD_SYSTEM;
   return mods;
 }
 

@@ -294,6 +294,17 @@ class SdlWindowSystem final : public WindowSystem {
     std::exit(0);
   }
 
+  bool SetClipboard(const std::string& text) override {
+    return window_ && SDL_SetClipboardText(text.c_str()) == 0;
+  }
+
+  std::string GetClipboard() override {
+    if (!window_) return std::string();
+    // SDL hands over a copy that is the caller's to free; without text it is empty.
+    const std::unique_ptr<char, decltype(&SDL_free)> text(SDL_GetClipboardText(), SDL_free);
+    return text ? std::string(text.get()) : std::string();
+  }
+
   SdlRenderer* OpenRenderer() const { return renderer_.get(); }
 
  private:

@@ -97,12 +97,19 @@ class HeadlessWindowSystem final : public WindowSystem {
     height = window.restoredHeight;
     return true;
   }
+  bool SetClipboard(const std::string& text) override {
+    clipboard = text;
+    return true;
+  }
+  std::string GetClipboard() override { return clipboard; }
 
   RecordingRenderer renderer;
   ScriptedEvents events;
   ManualClock clock;
   bool ended = false;
   headless::Window window;
+  // The clipboard of a machine with no other program on it.
+  std::string clipboard;
 };
 
 HeadlessWindowSystem* current = nullptr;
@@ -142,18 +149,23 @@ void Click(int button, int x, int y) {
   ReleaseMouse(button, x, y);
 }
 
-void PressKey(int key) {
-  KeyDown(key);
-  KeyUp(key);
+void PressKey(int key, int32_t mods) {
+  KeyDown(key, false, mods);
+  KeyUp(key, mods);
 }
 
-void KeyDown(int key, bool repeat) {
+void KeyDown(int key, bool repeat, int32_t mods) {
   TEvent event = MakeEvent(EVENT_KEYDOWN, key, 0, 0);
   event.repeat = repeat;
+  event.mods = mods;
   Events().Push(event);
 }
 
-void KeyUp(int key) { Events().Push(MakeEvent(EVENT_KEYUP, key, 0, 0)); }
+void KeyUp(int key, int32_t mods) {
+  TEvent event = MakeEvent(EVENT_KEYUP, key, 0, 0);
+  event.mods = mods;
+  Events().Push(event);
+}
 
 void ResizeWindow(int width, int height) {
   if (Current().window.state == 0) {
@@ -169,6 +181,8 @@ void RequestClose() { Events().Push(MakeEvent(EVENT_APPTERMINATE, 0, 0, 0)); }
 void LoseFocus() { Events().Push(MakeEvent(EVENT_FOCUSLOST, 0, 0, 0)); }
 void AdvanceMs(int64_t ms) { Time().Advance(ms * 1'000'000); }
 bool ProgramEnded() { return Current().ended; }
+void SetClipboard(const std::string& text) { Current().clipboard = text; }
+const std::string& Clipboard() { return Current().clipboard; }
 
 }  // namespace headless
 }  // namespace platform

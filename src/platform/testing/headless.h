@@ -101,11 +101,11 @@ void PressMouse(int button, int x, int y);
 void ReleaseMouse(int button, int x, int y);
 // Press and release at (x, y), after moving there.
 void Click(int button, int x, int y);
-// Press and release of a key.
-void PressKey(int key);
+// Press and release of a key, with the modifier keys held (MOD_CONTROL for Ctrl+C).
+void PressKey(int key, int32_t mods = 0);
 // A key going down, or (repeat) one auto-repeat of a key held down; and a key coming up.
-void KeyDown(int key, bool repeat = false);
-void KeyUp(int key);
+void KeyDown(int key, bool repeat = false, int32_t mods = 0);
+void KeyUp(int key, int32_t mods = 0);
 void RequestClose();
 // The player gave the window this size (of its drawable, in pixels); frames take it at the next Cls.
 void ResizeWindow(int width, int height);
@@ -115,6 +115,9 @@ void LoseFocus();
 void AdvanceMs(int64_t ms);
 // Whether EndProgram() was called since Start().
 bool ProgramEnded();
+// The clipboard, as another program would set it and read it.
+void SetClipboard(const std::string& text);
+const std::string& Clipboard();
 
 }  // namespace headless
 }  // namespace platform

@@ -1,0 +1,86 @@
+# Today's deal, on dates set for the game alone (faketime): two fresh directories on one date deal the same
+# first pieces (the pixels of the piece boxes) and another date deals others. Escape from today's deal makes
+# row 5 show the day's score, the result screen opens from row 5, its share line reaches the X clipboard
+# (Ctrl+C, and a click on it), and a second play is practice: the same pieces, not recorded.
+source "$(dirname "$0")/lib.sh"
+e2e_start_display
+
+# Runs the game on the date $1, its clock going on from noon: Debian's faketime library, preloaded into the
+# game itself (not through the faketime command, which would keep the game as a child of its own).
+on_date() {
+  E2E_WRAP=(env "LD_PRELOAD=${LD_PRELOAD:+${LD_PRELOAD}:}/usr/\$LIB/faketime/libfaketime.so.1" "FAKETIME=@$1 12:00:00")
+}
+# Row i of the main menu has its middle at y 52 + 45 i.
+row5_dark() { e2e_dark_pixels "$1" 30 265 280 25; }
+# The current piece, the next one and the one after it (veiled): the header without the time bar.
+piece_boxes() { /usr/bin/convert "$1" -crop 180x115+10+10 +repage "$2"; }
+same_image() { [[ "$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1)" == 0 ]]; }
+clipboard() { timeout 5 xclip -o -selection clipboard; }
+# Starts today's deal from row 5 of a fresh main menu and keeps its piece boxes as $1.
+start_deal() {
+  e2e_click 60 277
+  e2e_move 5 480
+  e2e_shot "${E2E_DIR}/deal.png"
+  piece_boxes "${E2E_DIR}/deal.png" "$1"
+}
+
+day=2026-12-17
+a="${E2E_DIR}/a"
+results="${a}/daily.ini"
+on_date "${day}"
+e2e_launch "${a}"
+offer=$(row5_dark "${E2E_DIR}/first.png")
+((offer > 50)) || fail "row 5 does not offer today's deal"
+start_deal "${E2E_DIR}/a_boxes.png"
+grep -q $'^Begun='"${day}"$'\r$' "${results}" || fail "starting today's deal did not commit the day"
+
+# A skip, then Escape: -7 is the day's score, on row 5 and in daily.ini.
+e2e_click 5 480 3
+e2e_key Escape
+e2e_move 5 5
+e2e_shot "${E2E_DIR}/menu.png"
+(($(row5_dark "${E2E_DIR}/menu.png") > offer + 50)) || fail "row 5 does not show the day's score after Escape"
+grep -q $'^'"${day}"$'=-7\r$' "${results}" || fail "daily.ini does not hold the day's score: $(cat -v "${results}")"
+cp "${results}" "${E2E_DIR}/recorded.ini"
+
+# The result screen from row 5; Ctrl+C puts the share line on the X clipboard, and so does a click on it.
+share="Tessaly daily deal ${day}: -7 points"
+e2e_click 60 277
+e2e_shot "${E2E_DIR}/result.png"
+(($(e2e_dark_pixels "${E2E_DIR}/result.png" 10 400 305 30) > 100)) || fail "no share line on the result screen"
+e2e_key ctrl+c
+[[ "$(clipboard)" == "${share}" ]] || fail "the clipboard holds \"$(clipboard)\", not the share line"
+e2e_shot "${E2E_DIR}/copied.png"
+[[ "$(/usr/bin/compare -metric AE "${E2E_DIR}/result.png" "${E2E_DIR}/copied.png" null: 2>&1 || true)" != 0 ]] ||
+  fail "the screen does not confirm the copy"
+printf 'something else' | xclip -i -selection clipboard >/dev/null 2>&1
+e2e_click 160 412
+[[ "$(clipboard)" == "${share}" ]] || fail "a click on the share line does not copy it"
+
+# A second play, offered by the result screen, is practice: the day's pieces, and nothing recorded.
+e2e_click 100 377
+e2e_move 5 480
+e2e_shot "${E2E_DIR}/practice.png"
+piece_boxes "${E2E_DIR}/practice.png" "${E2E_DIR}/practice_boxes.png"
+same_image "${E2E_DIR}/a_boxes.png" "${E2E_DIR}/practice_boxes.png" || fail "practice does not deal the day's pieces"
+e2e_click 5 480 3
+e2e_key Escape
+cmp -s "${results}" "${E2E_DIR}/recorded.ini" || fail "practice changed daily.ini: $(cat -v "${results}")"
+e2e_close
+e2e_wait_exit
+
+# Another fresh directory on the same date: the same first pieces.
+e2e_launch "${E2E_DIR}/b"
+start_deal "${E2E_DIR}/b_boxes.png"
+same_image "${E2E_DIR}/a_boxes.png" "${E2E_DIR}/b_boxes.png" || fail "two directories on one date deal different pieces"
+e2e_close
+e2e_wait_exit
+
+# The next day deals others.
+on_date 2026-12-18
+e2e_launch "${E2E_DIR}/c"
+start_deal "${E2E_DIR}/c_boxes.png"
+! same_image "${E2E_DIR}/a_boxes.png" "${E2E_DIR}/c_boxes.png" || fail "another date deals the same pieces"
+e2e_close
+e2e_wait_exit
+echo "PASS"
