@@ -153,10 +153,13 @@ void PushMouseMove(int x, int y) {
   SDL_PushEvent(&e);
 }
 
-// Presses and releases a mouse button where the pointer is, the way SDL reports a real click.
-void PushButton(uint8_t button) {
+// Presses and releases a mouse button, the way SDL reports a real click at (x, y); the game's skips take
+// it anywhere.
+void PushButton(uint8_t button, Point at = {}) {
   SDL_Event e{};
   e.button.button = button;
+  e.button.x = at.x;
+  e.button.y = at.y;
   for (const uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     e.type = type;
     SDL_PushEvent(&e);
@@ -199,9 +202,21 @@ Tick Refade(const std::shared_ptr<pzGame>& game, int32_t x, int32_t y, int32_t s
   };
 }
 
+// Makes a new scratch directory on the disk the current one and loads the settings there (a first start
+// writes config.ini); false when it cannot be made.
+bool LoadSettingsInScratch() {
+  std::string dir = (std::filesystem::temp_directory_path() / "tessaly-save-XXXXXX").string();
+  if (mkdtemp(dir.data()) == nullptr) return false;
+  std::filesystem::current_path(dir);
+  pzSettings::Load();
+  return true;
+}
+
 int RunGameScene(const SceneWindow& window, int frames) {
   const std::string& name = window.scene;
-  if (name == "save5") pzStore::StartWriter();  // as the program does, before anything is saved
+  // The scenes that save every frame, in a scratch directory on the disk.
+  const bool saves = name == "save5" || name == "setting5";
+  if (saves) pzStore::StartWriter();  // as the program does, before anything is saved
   app::RegisterResources();
   AppTitle("Tessaly");
   DefaultSettings(5, 5);
@@ -236,14 +251,21 @@ int RunGameScene(const SceneWindow& window, int frames) {
     tick = Refade(game, 0, 0, 100);
     PushMouseMove(board.x, board.y);
   } else if (name == "save5") {
-    // Every frame a move (a skip) that is kept at once in game.ini, in a scratch directory on the disk.
-    std::string dir = (std::filesystem::temp_directory_path() / "tessaly-save-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) return 1;
-    std::filesystem::current_path(dir);
-    pzSettings::Load();
+    // Every frame a move (a skip) that is kept at once in game.ini.
+    if (!LoadSettingsInScratch()) return 1;
     const auto game = StartGame(5, true);
     pzState::CurrentState = game;
     tick = [] { PushButton(SDL_BUTTON_RIGHT); };
+  } else if (name == "setting5") {
+    // Every frame a click on the settings menu's Glass row, which turns the glass on or off and saves
+    // config.ini, as a player's click does.
+    if (!LoadSettingsInScratch()) return 1;
+    const auto menu = std::make_shared<pzMenuState>()->Init();
+    pzState::CurrentState = menu;
+    menu->MenuClicked(4, "Settings", 1, menu->_Menu);  // the main menu's row 4 opens the settings menu
+    const Point glassRow = InLayout(layout, 60, 52);
+    PushMouseMove(glassRow.x, glassRow.y);
+    tick = [glassRow] { PushButton(SDL_BUTTON_LEFT, glassRow); };
   } else {
     std::fprintf(stderr, "unknown scene %s\n", name.c_str());
     return 2;
@@ -271,7 +293,7 @@ int RunGameScene(const SceneWindow& window, int frames) {
   }
   Report(SDL_GetCurrentVideoDriver(), records);
   pzState::CurrentState.reset();
-  if (name == "save5") {
+  if (saves) {
     pzStore::StopWriter();  // what is pending is written, as at the program's end, before the folder goes
     std::filesystem::remove_all(std::filesystem::current_path());
   }

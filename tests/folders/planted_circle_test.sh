@@ -23,6 +23,11 @@ check_with play/game.cpp '#include "play/modes.h"' && fail "a circle of two file
 grep -q "fault: files that call each other: play/game -> play/modes -> play/game" "${scratch}/out" ||
   { cat "${scratch}/out" >&2; fail "the circle of two files is not named"; }
 
+# Round three files: modes includes game, game includes grid, and grid would include modes.
+check_with play/grid.cpp '#include "play/modes.h"' && fail "a circle of three files passed"
+grep -q "fault: files that call each other: play/game -> play/grid -> play/modes -> play/game" "${scratch}/out" ||
+  { cat "${scratch}/out" >&2; fail "the circle of three files is not named"; }
+
 check_with store/file_work.cpp '#include "store/store.h"' && fail "a circle through a header passed"
 grep -q "fault: files that call each other" "${scratch}/out" || fail "the circle through a header is not named"
 
