@@ -11,9 +11,15 @@ REFUSALS=4
 
 # The game under the module, which is added to LD_PRELOAD, not put in its place (the sanitizer run sets one).
 # It is preloaded into the game alone, never into the tools that look at its window.
+# When a try on X fails, SDL goes on to Wayland, whose socket it looks for in XDG_RUNTIME_DIR even where
+# WAYLAND_DISPLAY is not set: the game gets a runtime directory of its own, empty, so that a compositor of the
+# machine that runs the tests (or a socket left in its runtime directory) is never taken for this display.
+mkdir -m 700 "${E2E_DIR}/runtime"
 cat > "${E2E_DIR}/refused_game" <<SCRIPT
 #!/bin/sh
-LD_PRELOAD="\${LD_PRELOAD:+\${LD_PRELOAD}:}${E2E_REFUSE_X}" REFUSE_X_CONNECTIONS=${REFUSALS} exec "${E2E_BIN}"
+unset WAYLAND_DISPLAY
+XDG_RUNTIME_DIR="${E2E_DIR}/runtime" LD_PRELOAD="\${LD_PRELOAD:+\${LD_PRELOAD}:}${E2E_REFUSE_X}" \\
+  REFUSE_X_CONNECTIONS=${REFUSALS} exec "${E2E_BIN}"
 SCRIPT
 chmod +x "${E2E_DIR}/refused_game"
 E2E_BIN="${E2E_DIR}/refused_game"
