@@ -127,7 +127,8 @@ int pzStandardGame::Render() {
 
   palette.Notice.Set();
   if (IsGameOver() != 0) {
-    DrawPlate(*this, _BestLine.empty() ? 3 : 4);
+    // The code stands in the fifth line's place, with or without the best-score line: the plate reaches it.
+    DrawPlate(*this, !_Code.empty() ? 5 : _BestLine.empty() ? 3 : 4);
     DrawCentredLine(kGameOver, _w / 2, _h / 2, _w);
     DrawCentredLine(Line(_Title, " Score of ", score), _w / 2, _h / 2 + 30, _w);
     DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 60, _w);
@@ -156,7 +157,7 @@ int pzHotseatGame::Render() {
   SetAlpha(1.0f);
   palette.Notice.Set();
   if (IsGameOver() != 0) {
-    DrawPlate(*this, 2);
+    DrawPlate(*this, _Code.empty() ? 2 : 3);
     DrawCentredLine(kGameOver, _w / 2, _h / 2, _w);
     DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 30, _w);
     if (!_Code.empty()) DrawCentredLine(CodeLine(_Code), _w / 2, _h / 2 + 60, _w);

@@ -221,16 +221,29 @@ TEST_F(LookPixel, DarkGameOverLinesStandOnAPlateOverTheBoard) {
   game_->GameOver();
   DrawLookFrame();
   const TPalette& p = LookPalette(kLookDark);
-  // Custom keeps no best score: three lines from y 250, 30 apart, on a plate from 245 to 340 across the
-  // window. Left of the centred text, it dims the empty cells (0, 1) and (0, 2); the filled cells (2, 1) and
-  // (2, 3) show whole above and below it.
+  // Custom keeps no best score: three lines from y 250, 30 apart, and the game's code in the fifth line's
+  // place (y 370), on a plate from 245 to 400 across the window. Left of the centred text, it dims the empty
+  // cells (0, 1), (0, 2) and (0, 3); the filled cell (2, 1) shows whole above it, the empty cell (2, 4)
+  // below it. The code's light text would not read on the light filled and fitting cells without it.
+  ASSERT_FALSE(game_->_Code.empty());
   EXPECT_PRED2(Near, ReadPixelForTesting(20, 250), Over(p.Plate, p.Plate.a, PixelOf(p.Empty)));
   EXPECT_PRED2(Near, ReadPixelForTesting(20, 300), Over(p.Plate, p.Plate.a, PixelOf(p.Empty)));
+  EXPECT_PRED2(Near, ReadPixelForTesting(20, 370), Over(p.Plate, p.Plate.a, PixelOf(p.Empty))) << "code line";
   EXPECT_PRED2(Near, ReadPixelForTesting(CellX(2), 240), PixelOf(p.Filled)) << "above the plate";
-  EXPECT_PRED2(Near, ReadPixelForTesting(CellX(2), 345), PixelOf(p.Filled)) << "below the plate";
-  for (const int line : {0, 1, 2}) {
+  EXPECT_PRED2(Near, ReadPixelForTesting(CellX(2), 405), PixelOf(p.Empty)) << "below the plate";
+  for (const int line : {0, 1, 2, 4}) {
     EXPECT_GT(CountNear({40, 250 + 30 * line, 245, 25}, PixelOf(p.Notice)), 20) << "line " << line;
   }
+
+  // Hotseat's two lines and its code in the third line's place (y 310), on a plate from 245 to 340.
+  game_ = MakeGame(GameMode::Hotseat);
+  pzState::CurrentState = game_;
+  ASSERT_FALSE(game_->_Code.empty());
+  game_->GameOver();
+  DrawLookFrame();
+  EXPECT_PRED2(Near, ReadPixelForTesting(20, 310), Over(p.Plate, p.Plate.a, PixelOf(p.Empty))) << "code line";
+  EXPECT_PRED2(Near, ReadPixelForTesting(20, 345), PixelOf(p.Empty)) << "below the plate";
+  EXPECT_GT(CountNear({40, 310, 245, 25}, PixelOf(p.Notice)), 20) << "code line";
 }
 
 TEST_F(LookPixel, DarkMenusAreLightTextOnTheDarkBackground) {
