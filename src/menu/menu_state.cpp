@@ -138,6 +138,7 @@ std::shared_ptr<pzMenuState> pzMenuState::Init() {
   _Menu->Initialise(GameMenuCallback, context);
   for (const TModeRules& mode : kModes) _Menu->AddItem(mode.menuLabel);
   for (const char* row : kMainRowsAfterModes) _Menu->AddItem(row);
+  _RowFiveDay = pzMidend::Today();
   _Menu->ChangeItem(kContinue, DayRowLabel());
 
   _Settings = std::make_shared<pzMenu>();
@@ -170,6 +171,10 @@ int pzMenuState::Run() {
     } else {
       EndProgram();
     }
+  }
+  if (const auto today = pzMidend::Today(); today != _RowFiveDay && _Menu) {
+    _RowFiveDay = today;
+    _Menu->ChangeItem(kContinue, DayRowLabel());
   }
   // Asked every frame, so that a press made on the settings menu does not paste later.
   if (ControlKeyHit(KEY_V) != 0 && _Menu && _Menu->IsEnabled() != 0) PlayClipboardCode();

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
+#include "play/daily.h"
 #include "state/state.h"
 
 class pzMenu;
@@ -17,10 +19,13 @@ class pzMenuState : public pzState, public std::enable_shared_from_this<pzMenuSt
   ImageFont _Font;
   // Why the code pasted last (Ctrl+V) was refused, shown under the main menu; empty when none was.
   std::string _CodeRefusal;
+  // The day row 5 was labelled on: a menu left open past midnight offers the new day's deal.
+  std::optional<TDate> _RowFiveDay;
 
   ~pzMenuState() override;
   // Escape: back from the settings menu, or the end of the program from the main menu. Ctrl+V on the main
-  // menu starts the game of the code on the clipboard, or says why it is not one.
+  // menu starts the game of the code on the clipboard, or says why it is not one. Row 5 is labelled again
+  // when the date has changed since.
   int Run() override;
   int Render() override;
   // Places both menus, their spacing and the font for the current screen layout.

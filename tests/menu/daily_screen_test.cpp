@@ -135,6 +135,22 @@ TEST_F(DailyScreenTest, RowFiveStartsTodaysDealThenShowsTheDaysScoreAndOpensItsR
   EXPECT_TRUE(std::dynamic_pointer_cast<pzMenuState>(pzState::CurrentState));
 }
 
+TEST_F(DailyScreenTest, AMenuLeftOpenOverMidnightOffersTheNewDaysDeal) {
+  const std::string yesterday = DateText(AddDays(today_, -1));
+  WriteBytes("daily.ini", "[Daily]\nBest=412\n[Days]\n" + yesterday + "=412\n");
+  pzMidend::Load();
+  // The menu as it was made yesterday, after that day's deal: its row 5 showed the day's score.
+  ShowMenu();
+  menu_->_RowFiveDay = AddDays(today_, -1);
+  menu_->_Menu->ChangeItem(5, "Today's deal: 412");
+  Pass();
+  EXPECT_EQ(menu_->_Menu->GetText(5), "Today's deal") << "the day has changed: its deal is to be played";
+  Click(60, RowY(5));
+  const auto game = std::dynamic_pointer_cast<pzGame>(pzState::CurrentState);
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->_Title, "Daily deal");
+}
+
 TEST_F(DailyScreenTest, TheResultScreenOffersPracticeByAClickOrReturn) {
   pzState::CurrentState = pzMidend::StartDaily();
   Play({Right(5, 5), Frame(), Key(KEY_ESCAPE), Frame()});
