@@ -1,7 +1,8 @@
 # Today's deal, on dates set for the game alone (faketime): two fresh directories on one date deal the same
 # first pieces (the pixels of the piece boxes) and another date deals others. Escape from today's deal makes
 # row 5 show the day's score, the result screen opens from row 5, its share line reaches the X clipboard
-# (Ctrl+C, and a click on it), and a second play is practice: the same pieces, not recorded.
+# (Ctrl+C, and a click on it), and a second play is practice: the same pieces, not recorded. Over midnight,
+# a deal counts for the day it began, and row 5 offers the new day's deal.
 source "$(dirname "$0")/lib.sh"
 e2e_start_display
 
@@ -81,6 +82,48 @@ on_date 2026-12-18
 e2e_launch "${E2E_DIR}/c"
 start_deal "${E2E_DIR}/c_boxes.png"
 ! same_image "${E2E_DIR}/a_boxes.png" "${E2E_DIR}/c_boxes.png" || fail "another date deals the same pieces"
+e2e_close
+e2e_wait_exit
+
+# Midnight: the date is read from a file that the test rewrites to step the calendar a day on (the clocks
+# jump with it, as after a day away). A deal begun on one day and left on the next is the first day's
+# result; the menu shown then offers the new day's deal, and a menu left open past the next midnight offers
+# the day after's.
+stamp="${E2E_DIR}/stamp"
+set_date() { echo "@$1 12:00:00" >"${stamp}"; }
+# Waits up to ten seconds for row 5 to read as today's deal not yet played (the game reads the date file
+# again each second), keeping the last screenshot as $1.
+wait_for_offer() {
+  local i
+  for i in $(seq 1 40); do
+    e2e_shot "$1"
+    (($(row5_dark "$1") < offer + 25)) && return 0
+    sleep 0.25
+  done
+  return 1
+}
+set_date 2026-12-20
+E2E_WRAP=(env "LD_PRELOAD=${LD_PRELOAD:+${LD_PRELOAD}:}/usr/\$LIB/faketime/libfaketime.so.1"
+  "FAKETIME_TIMESTAMP_FILE=${stamp}" FAKETIME_CACHE_DURATION=1)
+d="${E2E_DIR}/d"
+e2e_launch "${d}"
+start_deal "${E2E_DIR}/d_boxes.png"
+grep -q $'^Begun=2026-12-20\r$' "${d}/daily.ini" || fail "the deal begun before midnight is not that day's"
+set_date 2026-12-21
+sleep 1.5
+e2e_key Escape
+e2e_move 5 5
+wait_for_offer "${E2E_DIR}/after_midnight.png" || fail "after midnight row 5 does not offer the new day's deal"
+grep -q $'^2026-12-20=' "${d}/daily.ini" || fail "the deal left after midnight is not its first day's result"
+! grep -q $'^2026-12-21' "${d}/daily.ini" || fail "the deal left after midnight counts for the new day"
+start_deal "${E2E_DIR}/d2_boxes.png"
+grep -q $'^Begun=2026-12-21\r$' "${d}/daily.ini" || fail "row 5 after midnight does not begin the new day's deal"
+e2e_key Escape
+e2e_move 5 5
+e2e_shot "${E2E_DIR}/scored.png"
+(($(row5_dark "${E2E_DIR}/scored.png") > offer + 25)) || fail "row 5 does not show the new day's score"
+set_date 2026-12-22
+wait_for_offer "${E2E_DIR}/next_midnight.png" || fail "a menu left open past midnight still shows the day before's score"
 e2e_close
 e2e_wait_exit
 echo "PASS"
