@@ -241,9 +241,31 @@ e2e_reference() {
   e2e_wait_exit
 }
 
+# The game on screen at $1 x $2 ($7 names it: "new-game") shows what e2e_reference $3 saw, at $4 pixels from
+# the left, and a click on the board's middle cell at ($5, $6) of the layout places a piece there. Returns to
+# the main menu.
+e2e_check_game() {
+  local w=$1 h=$2 height=$3 left=$4 cx=$5 cy=$6 name=$7-$1x$2
+  e2e_shot "${E2E_DIR}/shots/${name}.png"
+  e2e_board_and_panel "${E2E_DIR}/shots/${name}-layout.png" "${E2E_DIR}/shots/${name}.png" "${left}" "${height}"
+  e2e_same "${E2E_DIR}/shots/${name}-layout.png" "${E2E_DIR}/shots/game${height}.png" "the ${7//-/ } at ${w} x ${h}"
+
+  # Every piece fills its box's middle: a click on the middle cell fills it.
+  local before after
+  before=$(e2e_pixel "${E2E_DIR}/shots/${name}.png" $((left + cx)) "${cy}")
+  e2e_click $((left + cx)) "${cy}"
+  e2e_move 1 1
+  sleep 0.2
+  e2e_shot "${E2E_DIR}/shots/${name}-placed.png"
+  after=$(e2e_pixel "${E2E_DIR}/shots/${name}-placed.png" $((left + cx)) "${cy}")
+  [[ "${before}" != "${after}" ]] || fail "a click in the ${7//-/ } at ${w} x ${h} placed no piece on the middle cell (${after})"
+  e2e_key Escape
+}
+
 # The game, resized to $1 x $2, laid out for "Height" $3 at $4 pixels from the left (the board's middle cell at
-# ($5, $6) of the layout): the menu and a new Custom game are what e2e_reference $3 saw, in white where the
-# window is wider, and a click on the middle cell places a piece there. Returns to the main menu.
+# ($5, $6) of the layout): the menu on screen when the window changed, a new Custom game, and a game that was
+# in play in the default window when it changed are what e2e_reference $3 saw, in white where the window is
+# wider, and a click on the middle cell places a piece there. Leaves the main menu at $1 x $2.
 e2e_check_size() {
   local w=$1 h=$2 height=$3 left=$4 cx=$5 cy=$6
   e2e_resize "${w}" "${h}"
@@ -260,18 +282,12 @@ e2e_check_size() {
   fi
 
   e2e_start_custom_game
-  e2e_shot "${E2E_DIR}/shots/game-${w}x${h}.png"
-  e2e_board_and_panel "${E2E_DIR}/shots/game-${w}x${h}-layout.png" "${E2E_DIR}/shots/game-${w}x${h}.png" "${left}" "${height}"
-  e2e_same "${E2E_DIR}/shots/game-${w}x${h}-layout.png" "${E2E_DIR}/shots/game${height}.png" "the game at ${w} x ${h}"
+  e2e_check_game "${w}" "${h}" "${height}" "${left}" "${cx}" "${cy}" new-game
 
-  # Every piece fills its box's middle: a click on the middle cell fills it.
-  local before after
-  before=$(e2e_pixel "${E2E_DIR}/shots/game-${w}x${h}.png" $((left + cx)) "${cy}")
-  e2e_click $((left + cx)) "${cy}"
+  # A game in play follows the window: started in the default window, then resized.
+  e2e_resize 325 500
+  e2e_start_custom_game
+  e2e_resize "${w}" "${h}"
   e2e_move 1 1
-  sleep 0.2
-  e2e_shot "${E2E_DIR}/shots/placed-${w}x${h}.png"
-  after=$(e2e_pixel "${E2E_DIR}/shots/placed-${w}x${h}.png" $((left + cx)) "${cy}")
-  [[ "${before}" != "${after}" ]] || fail "a click at ${w} x ${h} placed no piece on the middle cell (${after})"
-  e2e_key Escape
+  e2e_check_game "${w}" "${h}" "${height}" "${left}" "${cx}" "${cy}" game-in-play
 }
