@@ -25,22 +25,30 @@ xdotool key alt+Return
 for _ in $(seq 1 100); do [[ "$(e2e_size)" == "800 600" ]] && break; sleep 0.02; done
 [[ "$(e2e_size)" == "800 600" ]] || fail "Alt+Return again did not bring the window back: $(e2e_size)"
 
-# 200 resizes, the frame record, the atlas and the textures made again each time.
-before=$(e2e_rss_kib)
-for i in $(seq 1 100); do
-  xdotool windowsize "${E2E_WID}" $((400 + (i * 37) % 800)) $((500 + (i * 23) % 500))
-  sleep 0.03
-  if ((i == 50)); then [[ "$(e2e_size)" != "800 600" ]] || fail "the window did not take a new size"; fi
-  xdotool windowsize "${E2E_WID}" 800 600
-  sleep 0.03
-done
-sleep 1
-after=$(e2e_rss_kib)
-echo "resident memory: ${before} KiB before 200 resizes, ${after} KiB after ($(((after - before) / 1024)) MiB more)"
-# A sanitizer keeps freed memory back for a while: there the figure is only reported.
-if [[ -z "${ASAN_OPTIONS:-}" ]]; then
-  ((after - before <= 20 * 1024)) || fail "200 resizes took $(((after - before) / 1024)) MiB"
-fi
+# 200 resizes on the main menu (its font made again each time), then 200 in a game in play (the board's cells
+# and the atlas they are drawn from too), the frame record and the textures made again each time.
+resize_200() {
+  local before after i
+  before=$(e2e_rss_kib)
+  for i in $(seq 1 100); do
+    xdotool windowsize "${E2E_WID}" $((400 + (i * 37) % 800)) $((500 + (i * 23) % 500))
+    sleep 0.03
+    if ((i == 50)); then [[ "$(e2e_size)" != "800 600" ]] || fail "the window did not take a new size"; fi
+    xdotool windowsize "${E2E_WID}" 800 600
+    sleep 0.03
+  done
+  sleep 1
+  after=$(e2e_rss_kib)
+  echo "resident memory, $1: ${before} KiB before 200 resizes, ${after} KiB after ($(((after - before) / 1024)) MiB more)"
+  # A sanitizer keeps freed memory back for a while: there the figure is only reported.
+  if [[ -z "${ASAN_OPTIONS:-}" ]]; then
+    ((after - before <= 20 * 1024)) || fail "200 resizes $1 took $(((after - before) / 1024)) MiB"
+  fi
+}
+resize_200 "on the main menu"
+e2e_start_custom_game
+resize_200 "in a game"
+e2e_key Escape
 
 e2e_close
 e2e_wait_exit
