@@ -43,8 +43,9 @@ wait_size 640 560
 e2e_close
 e2e_wait_exit
 
-# Hostile values: nonsense, then a window far larger than the screen.
-for section in $'Width=-5\r\nHeight=lots\r\nMaximised=2\r\n' $'Width=99999\r\nHeight=88888\r\nFullscreen=0\r\n'; do
+# Hostile values: nonsense, then sizes beyond any window, then a size that reads but is larger than the screen.
+for section in $'Width=-5\r\nHeight=lots\r\nMaximised=2\r\n' $'Width=99999\r\nHeight=88888\r\nFullscreen=0\r\n' \
+  $'Width=5000\r\nHeight=4000\r\n'; do
   printf '[Display]\r\nHeight=500\r\n\r\n[Window]\r\n%s\r\n' "${section}" >"${ini}"
   e2e_launch
   read -r w h < <(e2e_size)
