@@ -87,7 +87,7 @@ TEST_F(WriterTest, AFrameThatSavesDoesNotWaitForTheDisk) {
     // If the frame waited for its save, it would come back only once the held flush gave up, and nothing
     // would be held any more.
     c.saveInAFrame();
-    ASSERT_TRUE(FlushReached()) << "the frame came back before its save reached the disk";
+    ASSERT_TRUE(FlushReached()) << "no save waits at the disk: the frame waited for its own, or none was made";
     EXPECT_EQ(dir_.Read(c.file).find(c.saved), std::string::npos) << "not saved yet: its flush is held";
     platform::ReleaseFlushes();
     pzStore::Flush();
