@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -320,6 +321,69 @@ TEST_F(GridRender, PointerOffTheBoardShowsOnlyBottomRightCells) {
 TEST_F(GridRender, EmptyGridDrawsNothing) {
   pzGrid unsized;
   EXPECT_TRUE(Frame(unsized, 0, 0, 100, 100).empty());
+}
+
+TEST_F(GridRender, EveryLookDrawsTheGlassTheFadeAndTheFlashAsClassicDoesInItsOwnColours) {
+  // A piece over a fading cell, an empty one and a taken one, above a filled cell left alone; every frame
+  // of the fade and the one after, with glass off and on. Another look may add its cross over the taken
+  // cell; apart from that each command is Classic's, in the look's colour for the same state.
+  pzGrid piece;
+  piece.Init(3, 1);
+  for (int i = 0; i < 3; ++i) piece.FillGrid(i, 0, 1);
+  const auto frames = [&](const TPalette& palette) {
+    pzGrid board(palette);
+    board.Init(3, 2);
+    board.FillGrid(0, 0, 1);
+    board.FillGrid(2, 0, 1);
+    board.FillGrid(1, 1, 1);
+    board.EraseBlock(0, 0);
+    std::vector<std::vector<DrawCommand>> drawn;
+    for (int frame = 0; frame <= 20; ++frame) drawn.push_back(Frame(board, 0, 0, 183, 122, &piece, 0, 0));
+    return drawn;
+  };
+  const TPalette& classic = LookPalette(kLookClassic);
+  for (const int look : {kLookColourSafe, kLookDark}) {
+    const TPalette& palette = LookPalette(look);
+    // Classic's colour for each state, and the look's.
+    std::map<std::tuple<int, int, int>, Rgb> colourFor;
+    for (const auto state : {&TPalette::Empty, &TPalette::Filled, &TPalette::Selected, &TPalette::Impossible,
+                             &TPalette::Lines}) {
+      const TColour& from = classic.*state;
+      const TColour& to = palette.*state;
+      colourFor[{from.r, from.g, from.b}] = Rgb{to.r, to.g, to.b};
+    }
+    for (const int glass : {0, 1}) {
+      SCOPED_TRACE(std::string(pzSettings::LookName(look)) + ", glass " + std::to_string(glass));
+      pzSettings::Glass = glass;
+      const auto expected = frames(classic);
+      const auto actual = frames(palette);
+      for (size_t frame = 0; frame < expected.size(); ++frame) {
+        std::vector<DrawCommand> drawn;
+        for (const DrawCommand& c : actual[frame]) {
+          const bool cross = c.kind == DrawCommand::Kind::Oval && palette.Mark.a > 0.0f &&
+                             ColourOf(c) == (Rgb{palette.Mark.r, palette.Mark.g, palette.Mark.b});
+          if (!cross) drawn.push_back(c);
+        }
+        ASSERT_EQ(drawn.size(), expected[frame].size()) << "frame " << frame;
+        for (size_t k = 0; k < drawn.size(); ++k) {
+          const DrawCommand& want = expected[frame][k];
+          const DrawCommand& got = drawn[k];
+          SCOPED_TRACE("frame " + std::to_string(frame) + ", command " + std::to_string(k));
+          EXPECT_EQ(got.kind, want.kind);
+          EXPECT_EQ((std::vector<float>{got.x, got.y, got.w, got.h}),
+                    (std::vector<float>{want.x, want.y, want.w, want.h}));
+          EXPECT_EQ(got.alpha, want.alpha);
+          EXPECT_EQ(got.blend, want.blend);
+          EXPECT_EQ(got.clip, want.clip);
+          // The highlight's white and the flash's grey are the same in every look.
+          const auto state = colourFor.find({want.r, want.g, want.b});
+          const bool ownColour =
+              want.blend == ALPHABLEND && want.kind == DrawCommand::Kind::Rect && state != colourFor.end();
+          EXPECT_EQ(ColourOf(got), ownColour ? state->second : ColourOf(want));
+        }
+      }
+    }
+  }
 }
 
 TEST_F(GridRender, ATakenCellUnderThePieceCarriesACrossInTheLooksThatHaveOne) {
