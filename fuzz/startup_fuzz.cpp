@@ -8,7 +8,8 @@
 // loop. Checked for every input, besides the sanitizers' own checks:
 // - the window has the size the clamped Height gives (width Height - Height / 4 - 50);
 // - the window a [Window] section asks for fits the screen, whatever it holds;
-// - the first frame clears the window to white and draws every main menu row;
+// - the first frame clears the window to the background of the look the file names (white but in Dark)
+//   and draws every main menu row;
 // - the settings menu's first frame draws every row with the stored value's label;
 // - config.ini is byte for byte what it was: reading the settings never rewrites the file;
 // - so is game.ini; the main menu's row 5 offers the kept game, which then continues paused with the board
@@ -40,6 +41,7 @@
 #include "settings/best_scores.h"
 #include "settings/settings.h"
 #include "state/state.h"
+#include "textcolour/palette.h"
 
 namespace {
 
@@ -137,9 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto menu = std::dynamic_pointer_cast<pzMenuState>(pzState::CurrentState);
   Check(menu != nullptr && menu->_Menu && menu->_Settings, "the main menu is the current state");
   const auto& first = hl::Recorder().Commands();
-  Check(!first.empty() && first.front().kind == Kind::Clear && first.front().r == 255 &&
-            first.front().g == 255 && first.front().b == 255,
-        "the frame starts cleared to white");
+  const TColour& background = LookPalette(pzSettings::Look).Background;
+  Check(!first.empty() && first.front().kind == Kind::Clear && first.front().r == background.r &&
+            first.front().g == background.g && first.front().b == background.b,
+        "the frame starts cleared to the look's background");
   for (int row = 0; row < static_cast<int>(menu->_Menu->_Items.size()); ++row) {
     const std::string text = menu->_Menu->GetText(row);
     Check(text.empty() || Drew(text), "every main menu row is drawn");
