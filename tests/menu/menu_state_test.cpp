@@ -161,7 +161,7 @@ TEST_F(MenuScreen, KeysOnTheRowsThatAreNoSetting) {
   KeyToRow(4);
   Keys({KEY_SPACE});
   const std::string before = Config();
-  Keys({KEY_UP});  // "Return to main menu", the empty row passed over
+  Keys({KEY_UP});  // "Return to main menu", the last row
   EXPECT_EQ(state_->_Settings->_HoverItem, 8);
   Keys({KEY_RIGHT, KEY_LEFT});  // not a setting: nothing to step
   EXPECT_EQ(state_->_Settings->IsEnabled(), 1);
