@@ -2,6 +2,7 @@
 // today's deal with the daily results kept in daily.ini.
 #include "midend/midend.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <iostream>
@@ -9,8 +10,10 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ini/ini.h"
+#include "midend/game_listener.h"
 #include "midend/kept_game.h"
 #include "platform/platform.h"
 #include "play/game.h"
@@ -52,6 +55,18 @@ struct TPlay {
 TPlay& Play() {
   static TPlay play;
   return play;
+}
+
+// Who else listens to the game in play, and where today's date comes from: kept apart from what is in play,
+// which a new run's Load forgets.
+struct TAudience {
+  std::vector<std::shared_ptr<pzGameListener>> listeners;
+  pzMidend::TCalendar calendar;
+};
+
+TAudience& Audience() {
+  static TAudience audience;
+  return audience;
 }
 
 std::string FreshKeeper() {
@@ -319,7 +334,23 @@ void pzMidend::Watch() {
   }
 }
 
-std::optional<TDate> pzMidend::Today() { return LocalDate(std::time(nullptr)); }
+std::optional<TDate> pzMidend::Today() {
+  const TCalendar& calendar = Audience().calendar;
+  return calendar ? calendar() : LocalDate(std::time(nullptr));
+}
+
+void pzMidend::SetCalendar(TCalendar calendar) { Audience().calendar = std::move(calendar); }
+
+void pzMidend::AddListener(const std::shared_ptr<pzGameListener>& listener) {
+  auto& listeners = Audience().listeners;
+  if (!listener || std::find(listeners.begin(), listeners.end(), listener) != listeners.end()) return;
+  listeners.push_back(listener);
+}
+
+void pzMidend::RemoveListener(const std::shared_ptr<pzGameListener>& listener) {
+  auto& listeners = Audience().listeners;
+  listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+}
 
 const TDailyResults& pzMidend::Results() { return Play().results; }
 

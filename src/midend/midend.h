@@ -2,6 +2,7 @@
 // rules.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "play/game_setup.h"
 
 class pzGame;
+class pzGameListener;
 
 // It starts a game of a mode, today's deal or a game from a code, keeps it in game.ini after every move,
 // offers a kept game at start-up and continues it, records the best score when a game of a mode that keeps
@@ -51,8 +53,16 @@ class pzMidend {
   // The game a code holds, for the current-state slot; titled "Code game", it keeps no best score.
   static std::shared_ptr<pzGame> StartCode(const TGameSetup& setup);
 
-  // Today on the machine's calendar; none when the clock gives no date.
+  // Today on the calendar the owner was given (the machine's local date unless SetCalendar said otherwise);
+  // none when the clock gives no date.
   static std::optional<TDate> Today();
+  // What tells today's date: the machine's local calendar by default; a test hands in its own.
+  using TCalendar = std::function<std::optional<TDate>()>;
+  static void SetCalendar(TCalendar calendar);
+  // Adds one more listener, told every event of the game in play after the owner has acted on it, in the
+  // order added. Adding one twice does nothing.
+  static void AddListener(const std::shared_ptr<pzGameListener>& listener);
+  static void RemoveListener(const std::shared_ptr<pzGameListener>& listener);
   // The daily results: those read at start-up (none from a file that was refused) and recorded since.
   static const TDailyResults& Results();
   // The result of the day's scored try that ended, once it has left the slot, for the result screen to show;
