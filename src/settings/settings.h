@@ -105,7 +105,8 @@ enum class TSettingForm : uint8_t {
   kFrames,
   // Any number, stored as it is given; a click keeps it within [least, most].
   kFree,
-  // A look, written by its name (any other text reads as the default); steps round from the last to the first.
+  // A look, written by its name (any other text reads as the default); steps round from the last to the
+  // first.
   kLook,
 };
 
@@ -147,6 +148,8 @@ struct TSetting {
 //    .save = TSettingSave::kOnceChosen},
 // which Load reads (its default while the file has no such key) and pzSettings::Set(SettingOf(&Volume), v)
 // changes.
+// One setting to a row, its fields run on rather than one to a line:
+// clang-format off
 inline constexpr TSetting kSettings[] = {
     {.value = &pzSettings::Height, .section = "Display", .key = "Height", .def = 500, .least = 200,
      .most = 4000},
@@ -169,3 +172,4 @@ inline constexpr TSetting kSettings[] = {
      .most = kLookCount - 1, .form = TSettingForm::kLook, .save = TSettingSave::kOnceChosen,
      .label = "Look: "},
 };
+// clang-format on
