@@ -70,20 +70,17 @@ int Keep(const TSetting& setting, int v) {
 // The value read from the file's text, brought into the range the game runs with (the file keeps what the
 // user wrote).
 int FromText(const TSetting& setting, const std::string& text) {
+  if (text.empty()) return setting.def;
   switch (setting.form) {
     case TSettingForm::kLook:
-      return text.empty() ? setting.def : LookFromName(text);
+      return LookFromName(text);
     case TSettingForm::kLimit:
-      if (text.empty()) return setting.def;
       return std::clamp(static_cast<int>(TextToInt(text)), kUnlimited, setting.most);
     case TSettingForm::kFree:
-      return text.empty() ? setting.def : TextToInt(text);
-    case TSettingForm::kNumber:
-    case TSettingForm::kSwitch:
-    case TSettingForm::kFrames:
-      break;
+      return TextToInt(text);
+    default:
+      return Keep(setting, TextToInt(text));
   }
-  return text.empty() ? setting.def : Keep(setting, TextToInt(text));
 }
 
 // The text the setting's value is saved as.
