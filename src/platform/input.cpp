@@ -3,6 +3,7 @@
 #include <semaphore.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <map>
@@ -20,8 +21,8 @@ namespace platform {
 namespace {
 
 // Set by SIGHUP (the terminal the game was started from has closed) or SIGTERM (the session ends, or someone
-// asks the game to stop); the next input query turns it into a close request, so the game ends as if its
-// window were closed: whole, at the top of the frame loop, keeping a game in play.
+// asks the game to stop) where SDL does not take it; the next input query turns it into a close request, so
+// the game ends as if its window were closed: whole, at the top of the frame loop, keeping a game in play.
 volatile std::sig_atomic_t hangupRequested = 0;
 // The last of those signals, for the watch below.
 volatile std::sig_atomic_t closeSignal = 0;
@@ -56,11 +57,15 @@ void WatchCloseRequests() {
   sigset_t all;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  // Only a stop of the whole process (SIGSTOP, a debugger) can interrupt the wait; should it fail otherwise,
+  // there is no watch.
   while (sem_wait(&closeAsked) != 0) {
+    if (errno != EINTR) return;
   }
   for (;;) {
     if (DisplayWaitNs() >= std::chrono::nanoseconds(kLongestHoldUp).count()) {
-      const std::string signal = closeSignal == SIGHUP ? "SIGHUP" : "SIGTERM";
+      const int number = closeSignal;
+      const std::string signal = number == SIGHUP ? "SIGHUP" : number == SIGINT ? "SIGINT" : "SIGTERM";
       EndForced(
           "the display did not answer after " + signal + ": the game ends without it; a game in play is kept",
           1);

@@ -149,7 +149,7 @@ std::string DisplayGone(const char* variable) {
          (name != nullptr ? name : "") + " ended); a game in play is kept";
 }
 
-// The X server is gone (stopped, or the session it served is over). Xlib would exit the process after this,
+// The X server is gone (it ended, or the session it served is over). Xlib would exit the process after this,
 // and the exit's destructors would wait on the connection that is gone for ever: the game ends from here.
 int OnXConnectionLost(void* /*display*/) { EndForced(DisplayGone("DISPLAY"), 1); }
 
@@ -165,7 +165,7 @@ void EndWithTheXServer() {
 }
 
 // On Wayland, whether the connection to the compositor has failed: asked after SDL has read from it, which
-// then only stops reading. A function that always says no where the window is not on Wayland.
+// then only stops reading. None where the window is not on Wayland.
 std::function<bool()> WaylandGone(SDL_Window* window) {
   const char* const driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || std::string(driver) != "wayland") return nullptr;
