@@ -1,5 +1,4 @@
-// Ending the program where the frame loop cannot, after keeping what the program must not lose; and the mark
-// of the frame loop's thread waiting on the display.
+// The forced end of the program, after keeping what it must not lose, and the mark of waiting on the display.
 #include "platform/forced_end.h"
 
 #include <unistd.h>
