@@ -1,6 +1,7 @@
 // Ending the program where the frame loop cannot: the display is gone, or it holds up a close request.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
