@@ -19,13 +19,15 @@ play_area() {
 # Waits up to 2 s for the game to end, sampling its processor time meanwhile; sets E2E_STATUS and SPENT (the
 # ticks used after the call began, up to the last sample). $1 names the case.
 wait_end() {
-  local before last now i
+  local before last now i start
+  start=$(date +%s%N)
   before=$(cpu_ticks)
   last=${before}
   for i in $(seq 1 100); do
     if ! e2e_running; then
       e2e_wait_exit
       SPENT=$((last - before))
+      echo "$1: ended $((($(date +%s%N) - start) / 1000000)) ms later, status ${E2E_STATUS}, ${SPENT} ticks of processor time"
       return 0
     fi
     now=$(cpu_ticks)
