@@ -215,6 +215,7 @@ void Begin(const std::shared_ptr<pzGame>& game, TDeal deal, std::optional<TDate>
   play.game = game;
   play.deal = deal;
   play.daily = daily;
+  game->_DealDate = daily ? DateText(*daily) : std::string();  // the game shows which day's deal it is
   play.over = false;
   play.ended.reset();
   play.movesSeen = game->GetRemainingMoves();
