@@ -212,9 +212,13 @@ e2e_start_custom_game() {
 e2e_board_and_panel() {
   local height=$4
   local mainsize=$((height - height / 4 - 50))
-  local cell=$(((mainsize - 20) / 5))
+  # The footer grows with the text from 500 on (a tenth of the height), and the board, centred, loses as much.
+  local foot=$((height / 10 > 50 ? height / 10 : 50))
+  local side=$((height - height / 4 - foot - 20))
+  local left=$((10 + (mainsize - 20 - side) / 2))
+  local cell=$((side / 5))
   e2e_crop "$2" "$1" "$3" $((height / 4)) "${mainsize}" $((height - height / 4))
-  /usr/bin/convert "$1" -fill black -draw "rectangle 10,10 $((10 + cell)),$((10 + cell))" "$1"
+  /usr/bin/convert "$1" -fill black -draw "rectangle ${left},10 $((left + cell)),$((10 + cell))" "$1"
 }
 
 # Fails with $3 unless screenshot $1 equals $2 pixel for pixel.
