@@ -165,7 +165,7 @@ int pzMenuState::Resize() {
     menu->SetRoom(pzGame::GetWidthForHeight(layout.height) - static_cast<int>((30.0f + kRowMargin) * scale));
   }
   // Made again at the new size, so that the text is as sharp as at a start at this height.
-  _Font = LoadImageFont(kGameFontLocator, static_cast<int>(22.0f * scale), 4);
+  _Font = GameFontAt(static_cast<int>(22.0f * scale));
   return 0;
 }
 

@@ -30,7 +30,7 @@ pzGame& pzGame::Init(const std::string& title, int32_t width, int32_t height, in
   FlushKeys();
   FlushMouse();
   FocusLost();
-  _Font = LoadImageFont(kGameFontLocator, 22, 4);
+  _Font = GameFontAt(22);
   _fontsize = 22;
   _MainGrid = std::make_shared<pzGrid>();
   _MainGrid->Init(width, height);
@@ -239,7 +239,7 @@ int pzGame::Resize() {
 void pzGame::FollowTextSize() {
   if (_Layout.textSize == _fontsize && _Font) return;
   // Made again at the new size, so that the text is as sharp as the default window's.
-  _Font = LoadImageFont(kGameFontLocator, _Layout.textSize, 4);
+  _Font = GameFontAt(_Layout.textSize);
   _fontsize = _Layout.textSize;
 }
 
