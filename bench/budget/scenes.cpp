@@ -391,10 +391,19 @@ BareDraw SetUpFloorBoard(SDL_Renderer* renderer, const SceneWindow& size) {
     const int corners[6] = {0, 1, 2, 2, 1, 3};
     for (int k = 0; k < 6; ++k) (*indices)[q * 6 + k] = q * 4 + corners[k];
   }
+  // The board where the game draws it in a window of that size: side by side with the column when the window
+  // is wide enough, else the tall arrangement's, centred.
   const TScreenLayout layout = pzGame::GetLayoutForWindow(size.width, size.height);
-  const int boardPitch = (pzGame::GetWidthForHeight(layout.height) - 20) / kFloorCells;
-  const int left = layout.x + 10;
-  const int top = layout.y + layout.height / 4 + 10;
+  const int mainsize = pzGame::GetWidthForHeight(layout.height);
+  const int tallSide = pzGame::GetBoardSideForHeight(layout.height);
+  int left = layout.x + 10 + (mainsize - 20 - tallSide) / 2;
+  int top = layout.y + layout.height / 4 + 10;
+  int boardPitch = tallSide / kFloorCells;
+  if (const auto side = pzGame::GetSideLayoutForWindow(size.width, size.height)) {
+    left = side->x + 10;
+    top = side->y + 10;
+    boardPitch = (side->height - 20) / kFloorCells;
+  }
   return [texture, vertices, indices, boardPitch, left, top](SDL_Renderer* target, int frame) {
     SDL_Vertex* v = vertices->data();
     for (int i = 0; i < kFloorCells; ++i) {
