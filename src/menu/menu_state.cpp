@@ -121,8 +121,7 @@ std::string SettingsLabel(int index) {
     case kSkips:
       return OrInfinite("Skips: ", pzSettings::Skips);
     case kSeed:
-      return pzSettings::Seed == 0 ? "Random Seed: Random"
-                                   : "Random Seed: " + std::to_string(pzSettings::Seed);
+      return pzSettings::Seed == 0 ? "Random Seed: Random" : "Random Seed: " + std::to_string(pzSettings::Seed);
     case kLook:
       return std::string("Look: ") + pzSettings::LookName(pzSettings::Look);
     case kReturn:
