@@ -316,17 +316,16 @@ TEST_F(GameTest, LayoutFollowsTheWindowHeight) {
   }
 }
 
-
 TEST_F(GameTest, OnlyAWindowWhereTheBoardGainsAQuarterPlaysSideBySide) {
   struct Case {
     int32_t width, height;
     std::optional<TScreenLayout> side;  // none: the tall arrangement
   };
   const Case cases[] = {
-      {325, 500, std::nullopt},    // the default window
-      {700, 600, std::nullopt},    // the board would gain 11 %
-      {1000, 1000, std::nullopt},  // square: the column would take the board's room
-      {1080, 1920, std::nullopt},  // a screen turned upright
+      {325, 500, std::nullopt},                   // the default window
+      {700, 600, std::nullopt},                   // the board would gain 11 %
+      {1000, 1000, std::nullopt},                 // square: the column would take the board's room
+      {1080, 1920, std::nullopt},                 // a screen turned upright
       {800, 600, TScreenLayout{491, 0, 54}},      // 471 pixels against 370: 27 % more
       {1920, 1080, TScreenLayout{1080, 74, 0}},   // as high as the window, centred in its width
       {3840, 2160, TScreenLayout{2160, 143, 0}},  // the column 1404 pixels wide, the text 95
