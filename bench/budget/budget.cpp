@@ -570,13 +570,12 @@ int Main(const Options& o) {
       // again at each new size.
       const double dragDropped = Max(runs("drag5" + at, "dropped"));
       const double bareDragDropped = Max(runs("baredrag" + at, "dropped"));
-      rows.push_back(
-          {"frames dropped while the window is dragged through a new size every frame from " + size +
-               " (a 5 x 5 game in play; its slowest frame's work)",
-           Format("%.0f; %.2f ms", dragDropped, Max(runs("drag5" + at, "work_max_us")) / 1e3),
-           Format("%.0f; %.2f ms (the bare loop, its window dragged alike)", bareDragDropped,
-                  Max(runs("baredrag" + at, "work_max_us")) / 1e3),
-           "", "no more than its floor", dragDropped > bareDragDropped ? INFINITY : 0.0, false});
+      rows.push_back({"frames dropped while the window is dragged through a new size every frame from " +
+                          size + " (a 5 x 5 game in play; its slowest frame's work)",
+                      Format("%.0f; %.2f ms", dragDropped, Max(runs("drag5" + at, "work_max_us")) / 1e3),
+                      Format("%.0f; %.2f ms (the bare loop, its window dragged alike)", bareDragDropped,
+                             Max(runs("baredrag" + at, "work_max_us")) / 1e3),
+                      "", "no more than its floor", dragDropped > bareDragDropped ? INFINITY : 0.0, false});
     }
   }
 
