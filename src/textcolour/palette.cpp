@@ -52,7 +52,7 @@ constexpr TPalette OnDarkWindow(TPalette palette) {
   palette.Notice = Rgb(150, 195, 255);
   palette.Credits = Rgb(150, 152, 160);
   palette.Plate = TColour{background.r, background.g, background.b, 0.85f};
-  palette.Waiting = 0.65f;
+  palette.Waiting = 0.5f;  // light on dark reads at half strength
   return palette;
 }
 
