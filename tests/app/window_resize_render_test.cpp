@@ -118,6 +118,15 @@ void StartAt(int width, int height, int heightSetting) {
   app::FollowWindowSize();
 }
 
+// A Custom game in play in the default window, one frame drawn.
+std::shared_ptr<pzGame> GameInTheDefaultWindow() {
+  StartAt(325, 500, 500);
+  const auto game = MakeGame(GameMode::Custom);
+  pzState::CurrentState = game;
+  Frame();
+  return game;
+}
+
 class WindowResize : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -169,10 +178,7 @@ TEST_F(WindowResize, LaysOutTheMenuAndAGameAsAStartAtThatHeightCentred) {
 TEST_F(WindowResize, AClickLandsOnTheCellDrawnUnderThePointerAndTheGameGoesOn) {
   for (const Size& size : kSizes) {
     SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
-    StartAt(325, 500, 500);
-    const auto game = MakeGame(GameMode::Custom);
-    pzState::CurrentState = game;
-    Frame();
+    const auto game = GameInTheDefaultWindow();
     const int32_t deadline = game->_deadline;
     const int32_t turns = game->_turnsleft;
     hl::ResizeWindow(size.width, size.height);
@@ -196,10 +202,7 @@ TEST_F(WindowResize, AWideWindowPlaysTheGameSideBySideAndTakesInputWhereItIsDraw
   // As high as the window allows, or as the width does for the board and the column beside it.
   for (const Wide size : {Wide{1920, 1080, 1080}, Wide{1280, 800, 782}, Wide{800, 600, 491}}) {
     SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
-    StartAt(325, 500, 500);
-    const auto game = MakeGame(GameMode::Custom);
-    pzState::CurrentState = game;
-    Frame();
+    const auto game = GameInTheDefaultWindow();
     const int32_t deadline = game->_deadline;
     hl::ResizeWindow(size.width, size.height);
     const auto commands = Frame();
