@@ -11,6 +11,8 @@
 #include "play/modes.h"
 #include "play/screen_layout.h"
 #include "settings/settings.h"
+#include "sound/sound.h"
+#include "sound/sound_control.h"
 #include "textcolour/game_font.h"
 #include "textcolour/integers.h"
 #include "textcolour/palette.h"
@@ -78,6 +80,15 @@ void StepSetting(int row, int direction) {
   }
 }
 
+// Presses on the sound control, while the main menu (the menu given as context) is shown.
+std::shared_ptr<TEvent> SoundControlHook(int /*hookId*/, std::shared_ptr<TEvent> data,
+                                         const std::shared_ptr<void>& context) {
+  const auto* menu = static_cast<const pzMenu*>(context.get());
+  if (data && data->id == EVENT_MOUSEDOWN && menu != nullptr && menu->IsEnabled() != 0)
+    PressSoundControl(data->x, data->y, data->data);
+  return data;
+}
+
 // Opens the day's result screen, or starts today's deal, as row 5 offers it when nothing is kept.
 std::shared_ptr<pzState> TodaysDeal() {
   const auto today = pzMidend::Today();
@@ -140,6 +151,7 @@ std::shared_ptr<pzMenuState> pzMenuState::Init() {
   for (const char* row : kMainRowsAfterModes) _Menu->AddItem(row);
   _RowFiveDay = pzMidend::Today();
   _Menu->ChangeItem(kContinue, DayRowLabel());
+  AddHook(EmitEventHook, SoundControlHook, _Menu);
 
   _Settings = std::make_shared<pzMenu>();
   _Settings->SetCallback(GameMenuCallback);
@@ -204,6 +216,7 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
       case kSurvival:
       case kCustom:
       case kHotseat:
+        pzSound::Play(GameSound::kMenu);
         pzState::CurrentState = pzMidend::Start(kModes[static_cast<size_t>(index)].mode);
         Leave();
         break;
@@ -212,12 +225,14 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
         std::shared_ptr<pzState> next = pzMidend::Continue();
         if (!next) next = TodaysDeal();
         if (next) {
+          pzSound::Play(GameSound::kMenu);
           pzState::CurrentState = std::move(next);
           Leave();
         }
         break;
       }
       case kSettingsRow:
+        pzSound::Play(GameSound::kMenu);
         _Menu->Disable();
         _Settings->Enable();
         break;
@@ -228,6 +243,12 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
         break;
     }
   } else if (menu && menu == _Settings) {
+    // Every row but the empty one acts on some button: a tap when it does.
+    const bool steps =
+        button == MOUSE_LEFT || button == MOUSE_RIGHT || button == MENU_KEY_RIGHT || button == MENU_KEY_LEFT;
+    if (index == kGlass || (index == kReturn && button == MOUSE_LEFT) ||
+        (index > kGlass && index <= kLook && steps))
+      pzSound::Play(GameSound::kMenu);
     if (index == kGlass) {
       pzSettings::ToggleGlass();
     } else if (index == kReturn) {
@@ -247,6 +268,7 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
 }
 
 int pzMenuState::Leave() {
+  if (_Menu) RemoveHook(EmitEventHook, SoundControlHook, _Menu);
   if (_Menu) _Menu->Disable();
   if (_Settings) _Settings->Disable();
   return 0;
@@ -260,6 +282,7 @@ int pzMenuState::Render() {
   SetScale(1.0f, 1.0f);
   SetOrigin(0.0f, 0.0f);  // the menus stand in window pixels (a game before may have moved the origin)
   if (_Menu && _Menu->IsEnabled() != 0) _Menu->Render();
+  if (_Menu && _Menu->IsEnabled() != 0) DrawSoundControl();
   if (_Settings && _Settings->IsEnabled() != 0) _Settings->Render();
   // Under the main menu's last row, fitted into the laid-out screen.
   if (!_CodeRefusal.empty() && _Menu && _Menu->IsEnabled() != 0) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
@@ -115,6 +116,8 @@ bool RestoredWindowSize(int& width, int& height) {
 }
 
 void EndGraphics() {
+  // The sound device goes first, while SDL is still up.
+  StopSound();
   auto& s = Platform();
   if (s.open) s.system->Close();
   s.open = false;

@@ -1,0 +1,44 @@
+// pzSound: the game's sounds on the device, at the player's volume or muted; the setting kept in config.ini.
+#pragma once
+
+#include <cstdint>
+
+#include "sound/sounds.h"
+
+class pzSound {
+ public:
+  pzSound() = delete;
+
+  // The volume in steps, kMinVolume to kMaxVolume; moderate (kDefaultVolume) until the player changes it.
+  static constexpr int kMinVolume = 1;
+  static constexpr int kMaxVolume = 5;
+  static constexpr int kDefaultVolume = 3;
+  static int Volume;
+  // Non-zero while muted: nothing is played.
+  static int Muted;
+
+  // The setting as config.ini keeps it, under [Sound] (Volume, Mute), read after the settings are loaded;
+  // a file without the section gives the default, a value out of range is brought into it.
+  static void LoadSetting();
+  // Saves both values there: only ever called when the player changed one, so a file is given the section
+  // only then.
+  static void SaveSetting();
+
+  // Makes every sound and opens the device (off the path to the first frame: call it once the first frame is
+  // shown). Calling it again does nothing.
+  static void Start();
+  // Plays a sound after delay sample frames, unless muted.
+  static void Play(GameSound sound, int32_t delay = 0);
+  // Every sound playing fades out at once (a game paused, or left).
+  static void StopAll();
+
+  // The player's changes, each saved at once: mute on and off; the volume a step up (+1) or down (-1),
+  // which also ends a mute; the volume set to a step, also ending a mute.
+  static void ToggleMute();
+  static void StepVolume(int direction);
+  static void SetVolume(int volume);
+  // The gain volume step v plays at (0 to 1).
+  static float Gain(int volume);
+  // What the mixer is told: the gain of the volume, 0 while muted.
+  static float Output();
+};
