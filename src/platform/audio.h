@@ -13,8 +13,8 @@
 
 // Samples a second of every sound and of the device: mono, 16-bit.
 inline constexpr int kSoundRate = 48000;
-// Sample frames the device asks for at a time (at most 1024: a request waits at most one such buffer).
-inline constexpr int kSoundBufferFrames = 512;
+// Sample frames the device asks for at a time, 10 ms (at most 1024: a request waits at most one such buffer).
+inline constexpr int kSoundBufferFrames = 480;
 
 // One note of a sound: its pitch, when it begins after the sound's start, and its loudness to the others.
 struct TNote {
