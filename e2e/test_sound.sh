@@ -94,15 +94,23 @@ since() { awk -v a="$1" -v b="$2" 'BEGIN { print a - b }'; }
 # The recording runs at the sound's own clock, which may drift a few per cent from the wall's.
 near "$(since "${refused}" "${placed}")" "$(since "${t_refused}" "${t_placed}")" 0.25 || fail "the refusal is heard at another moment"
 near "$(since "${skipped}" "${placed}")" "$(since "${t_skipped}" "${t_placed}")" 0.3 || fail "the skip is heard at another moment"
-near "$(since "${timedout}" "${skipped}")" 10 0.6 || fail "the time-out is not heard 10 s after the skip"
+# The ticks a second apart (the recording's clock may run a few per cent off the wall's on a busy machine, so
+# each is judged from the one before), the first some 5 s after the skip, the time-out a second after the last.
 expect=(tick tick tick tickhigh tickhigh)
 at=${skipped}
+previous=""
 for n in 0 1 2 3 4; do
   tick=$(first_at "${lines}" "${expect[n]}" "${at}")
   [[ -n "${tick}" ]] || fail "tick $((5 - n)) is not heard"
-  near "$(since "${tick}" "${skipped}")" $((5 + n)) 0.5 || fail "tick $((5 - n)) is heard at $(since "${tick}" "${skipped}") s"
+  if [[ -z "${previous}" ]]; then
+    near "$(since "${tick}" "${skipped}")" 5 0.5 || fail "the first tick is heard $(since "${tick}" "${skipped}") s after the skip"
+  else
+    near "$(since "${tick}" "${previous}")" 1 0.25 || fail "tick $((5 - n)) is heard $(since "${tick}" "${previous}") s after the one before"
+  fi
+  previous=${tick}
   at=$(awk -v t="${tick}" 'BEGIN { print t + 0.5 }')
 done
+near "$(since "${timedout}" "${previous}")" 1 0.25 || fail "the time-out is heard $(since "${timedout}" "${previous}") s after the last tick"
 # At volume 2 of 5.
 gain=$(awk '$1 == "placed" { print $3; exit }' <<<"${lines}")
 near "${gain}" 0.35 0.03 || fail "the sounds play at gain ${gain}, not volume 2's"
