@@ -1,5 +1,7 @@
-// The sound control: a speaker and five volume steps at the right end of the band above the main menu, and
-// the keys that work it everywhere (M mutes and unmutes, + and - step the volume).
+// The sound control above the main menu, a speaker and five volume steps, and the keys that work it anywhere.
+//
+// It stands at the right end of the band above the main menu's first row; M mutes and unmutes, + and - step
+// the volume, in every state.
 #pragma once
 
 #include <memory>

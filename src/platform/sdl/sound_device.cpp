@@ -1,5 +1,6 @@
-// The sound device: SDL's audio subsystem and one device, opened, watched and opened again on a thread of its
-// own, playing a mixer from SDL's callback.
+// The sound device: SDL's audio device, opened, watched and opened again on a thread of its own.
+//
+// SDL's callback plays a mixer; the thread only opens, looks at and closes the device.
 #include <SDL.h>
 #include <dlfcn.h>
 
