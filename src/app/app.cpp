@@ -67,6 +67,8 @@ void FramePass(const StateFactory& makeMenu) {
   // The clear began the frame at the window's new size: the state is laid out for it before it draws.
   if (WindowResized()) FollowWindowSize();
   pzState::RenderCurrent();
+  // A game shows the sound control for a moment after M, + or -.
+  if (dynamic_cast<pzGame*>(pzState::CurrentState.get()) != nullptr) DrawSoundControlInGame();
   Flip(-1);
   if (!pzState::CurrentState) pzState::CurrentState = makeMenu();
   pzWindowPlace::Track();

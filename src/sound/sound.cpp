@@ -7,6 +7,7 @@
 
 #include "ini/ini.h"
 #include "platform/audio.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 
 int pzSound::Volume = pzSound::kDefaultVolume;
@@ -22,8 +23,19 @@ constexpr char kMuteKey[] = "Mute";
 constexpr std::array<float, pzSound::kMaxVolume> kGains = {0.2f, 0.35f, 0.5f, 0.7f, 1.0f};
 
 bool started = false;
+// When the player last changed the sound, on the platform's clock; none yet.
+bool changed = false;
+int32_t changedAt = 0;
 
 void Apply() { SoundMixer().SetVolume(pzSound::Output()); }
+
+// The player changed the sound: applied, kept, and noted for a game to show.
+void Changed() {
+  Apply();
+  pzSound::SaveSetting();
+  changed = true;
+  changedAt = MilliSecs();
+}
 
 }  // namespace
 
@@ -62,18 +74,24 @@ void pzSound::StopAll() {
 void pzSound::ToggleMute() {
   Muted = Muted != 0 ? 0 : 1;
   // What was playing goes quiet with the mute (the mixer's gain falls to 0 over one buffer).
-  Apply();
-  SaveSetting();
+  Changed();
 }
 
 void pzSound::SetVolume(int volume) {
   Volume = std::clamp(volume, kMinVolume, kMaxVolume);
   Muted = 0;
-  Apply();
-  SaveSetting();
+  Changed();
 }
 
 void pzSound::StepVolume(int direction) { SetVolume(Volume + (direction > 0 ? 1 : direction < 0 ? -1 : 0)); }
+
+bool pzSound::ChangedWithin(int32_t milliseconds) {
+  if (!changed) return false;
+  // Compared as a difference: the clock wraps.
+  const auto since =
+      static_cast<int32_t>(static_cast<uint32_t>(MilliSecs()) - static_cast<uint32_t>(changedAt));
+  return since >= 0 && since < milliseconds;
+}
 
 float pzSound::Gain(int volume) {
   return kGains[static_cast<size_t>(std::clamp(volume, kMinVolume, kMaxVolume) - 1)];

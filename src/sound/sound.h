@@ -37,6 +37,8 @@ class pzSound {
   static void ToggleMute();
   static void StepVolume(int direction);
   static void SetVolume(int volume);
+  // Whether the player changed the sound (mute, volume) within the last `milliseconds`.
+  static bool ChangedWithin(int32_t milliseconds);
   // The gain volume step v plays at (0 to 1).
   static float Gain(int volume);
   // What the mixer is told: the gain of the volume, 0 while muted.

@@ -21,6 +21,8 @@ constexpr float kLowest = 4.0f;
 constexpr float kStepRise = 2.0f;
 // The band above the first menu row (the menus stand at 40).
 constexpr float kBand = 40.0f;
+// How long a game shows the control after the sound was changed, in milliseconds.
+constexpr int32_t kShownInGame = 1500;
 
 }  // namespace
 
@@ -40,27 +42,67 @@ TSoundControlArea SoundControlArea() {
   return area;
 }
 
-void DrawSoundControl() {
+namespace {
+
+// The control drawn with its right end at `right` and its steps' bottom edge at `base`, sized by `s`, at the
+// alpha given: the speaker and the steps up to the volume in the look's text colour, the rest in its credits
+// colour; all in the credits colour while muted.
+void DrawControl(float right, float base, float s, float alpha) {
   const TPalette& palette = LookPalette(pzSettings::Look);
-  const TSoundControlArea a = SoundControlArea();
-  const float s = a.scale;
-  const float base = static_cast<float>(TScreenLayout::Current().y) + kBaseline * s;
-  const float middle = base - 6.0f * s;
   const bool muted = pzSound::Muted != 0;
+  const auto paint = [alpha](const TColour& colour) {
+    SetAlpha(alpha);
+    colour.Set();
+  };
+  const float stepW = kStepW * s;
+  const float stepGap = kStepGap * s;
+  const float stepX = right - pzSound::kMaxVolume * stepW - (pzSound::kMaxVolume - 1) * stepGap;
+  const float speakerX = stepX - (kSpeakerGap + kSpeaker) * s;
+  const float middle = base - 6.0f * s;
   // The speaker: a box and a cone widening to the right.
-  (muted ? palette.Credits : palette.Text).Set();
-  DrawRect(a.speakerX, middle - 3.0f * s, 4.0f * s, 6.0f * s);
+  paint(muted ? palette.Credits : palette.Text);
+  DrawRect(speakerX, middle - 3.0f * s, 4.0f * s, 6.0f * s);
   for (int i = 0; i < 4; ++i) {
     const float half = (3.0f + 1.5f * static_cast<float>(i + 1)) * s;
-    DrawRect(a.speakerX + (4.0f + 2.0f * static_cast<float>(i)) * s, middle - half, 2.0f * s, 2.0f * half);
+    DrawRect(speakerX + (4.0f + 2.0f * static_cast<float>(i)) * s, middle - half, 2.0f * s, 2.0f * half);
   }
   for (int i = 0; i < pzSound::kMaxVolume; ++i) {
-    const bool lit = !muted && i < pzSound::Volume;
-    (lit ? palette.Text : palette.Credits).Set();
+    paint(!muted && i < pzSound::Volume ? palette.Text : palette.Credits);
     const float h = (kLowest + kStepRise * static_cast<float>(i)) * s;
-    DrawRect(a.stepX + static_cast<float>(i) * (a.stepW + a.stepGap), base - h, a.stepW, h);
+    DrawRect(stepX + static_cast<float>(i) * (stepW + stepGap), base - h, stepW, h);
   }
-  palette.Text.Set();
+}
+
+}  // namespace
+
+void DrawSoundControl() {
+  const TSoundControlArea a = SoundControlArea();
+  const float alpha = GetAlpha();
+  const float right = a.stepX + pzSound::kMaxVolume * a.stepW + (pzSound::kMaxVolume - 1) * a.stepGap;
+  DrawControl(right, static_cast<float>(TScreenLayout::Current().y) + kBaseline * a.scale, a.scale, alpha);
+  SetAlpha(alpha);
+  LookPalette(pzSettings::Look).Text.Set();
+}
+
+void DrawSoundControlInGame() {
+  if (!pzSound::ChangedWithin(kShownInGame)) return;
+  const TScreenLayout layout = TScreenLayout::Current();
+  const float s = static_cast<float>(layout.height) / 500.0f;
+  // Right of the time bar, in the header's top right corner, a little smaller than on the menu.
+  const float right = static_cast<float>(layout.x + pzGame::GetWidthForHeight(layout.height)) - 3.0f * s;
+  int r = 0;
+  int g = 0;
+  int b = 0;
+  GetColor(r, g, b);
+  float ox = 0.0f;
+  float oy = 0.0f;
+  GetOrigin(ox, oy);
+  const float alpha = GetAlpha();
+  SetOrigin(0.0f, 0.0f);
+  DrawControl(right, static_cast<float>(layout.y) + 24.0f * s, 0.75f * s, 1.0f);
+  SetOrigin(ox, oy);
+  SetAlpha(alpha);
+  SetColor(r, g, b);
 }
 
 bool PressSoundControl(int x, int y, int button) {

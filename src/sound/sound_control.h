@@ -29,6 +29,9 @@ TSoundControlArea SoundControlArea();
 // colour, the rest in its credits colour; everything in the credits colour while muted. Draws only rectangles
 // and leaves colour and alpha as the look's text draws with them.
 void DrawSoundControl();
+// In a game, for a moment after the sound was changed (M, + or -): the control, smaller, in the header's top
+// right corner beside the time bar. Leaves the drawing state as it found it.
+void DrawSoundControlInGame();
 // A press of button at (x, y): on the speaker a left press mutes or unmutes; on a step a left press sets that
 // volume; a right press anywhere on the control steps it down. True when the press was on the control.
 bool PressSoundControl(int x, int y, int button);
