@@ -133,6 +133,8 @@ class SoundThread {
     playing_.store(false, std::memory_order_relaxed);
     if (device != 0) SDL_CloseAudioDevice(device);
     if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // What SDL kept for this thread (its error text), which it frees by itself only on threads it made.
+    SDL_TLSCleanup();
     lock.lock();
     done_ = true;
     finished_.notify_all();
