@@ -64,13 +64,10 @@ e2e_key p
 t_placed=$(click_at 101 226)  # completes the top-left 2x2
 t_refused=$(click_at 5 480)   # off the board
 t_skipped=$(click_at 5 480 3)
-# The next move runs out of time: its ten seconds, and a little more for a busy machine.
-lines=""
-for i in $(seq 1 150); do
-  lines=$(heard "${SDL_DISKAUDIOFILE}")
-  [[ -n "$(first_at "${lines}" timedout 0)" ]] && break
-  sleep 0.2
-done
+# The next move runs out of time: its ten seconds, and a little more for a busy machine. The game keeps the
+# score the time-out cost at once (the clear's 5 points, less the skip's 7 and the time-out's 7).
+for i in $(seq 1 300); do grep -q $'^Score=-9\r$' "${run}/game.ini" && break; sleep 0.05; done
+grep -q $'^Score=-9\r$' "${run}/game.ini" || fail "the move did not run out of time"
 e2e_key m
 # A placement after the mute, which would be heard; kept in game.ini once made.
 e2e_click 162 287
