@@ -68,6 +68,7 @@ t_skipped=$(click_at 5 480 3)
 # score the time-out cost at once (the clear's 5 points, less the skip's 7 and the time-out's 7).
 for i in $(seq 1 300); do grep -q $'^Score=-9\r$' "${run}/game.ini" && break; sleep 0.05; done
 grep -q $'^Score=-9\r$' "${run}/game.ini" || fail "the move did not run out of time"
+sleep 0.6  # the time-out's sound rings out
 e2e_key m
 # A placement after the mute, which would be heard; kept in game.ini once made.
 e2e_click 162 287
