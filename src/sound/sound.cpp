@@ -3,21 +3,15 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
-#include "ini/ini.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
-int pzSound::Volume = pzSound::kDefaultVolume;
-int pzSound::Muted = 0;
+int& pzSound::Volume = pzSettings::Volume;
+int& pzSound::Muted = pzSettings::Muted;
 
 namespace {
-
-constexpr char kSection[] = "Sound";
-constexpr char kVolumeKey[] = "Volume";
-constexpr char kMuteKey[] = "Mute";
 
 // The gain of each step: each about half again the one below.
 constexpr std::array<float, pzSound::kMaxVolume> kGains = {0.2f, 0.35f, 0.5f, 0.7f, 1.0f};
@@ -40,18 +34,14 @@ void Changed() {
 }  // namespace
 
 void pzSound::LoadSetting() {
-  Volume = kDefaultVolume;
-  Muted = 0;
-  if (!pzSettings::ini) return;
-  const std::string volume = pzSettings::ini->GetSectionValue(kSection, kVolumeKey);
-  if (!volume.empty()) Volume = std::clamp(TextToInt(volume), kMinVolume, kMaxVolume);
-  Muted = TextToInt(pzSettings::ini->GetSectionValue(kSection, kMuteKey)) != 0 ? 1 : 0;
+  pzSettings::LoadSetting(pzSettings::SettingOf(&pzSettings::Volume));
+  pzSettings::LoadSetting(pzSettings::SettingOf(&pzSettings::Muted));
   Apply();
 }
 
 void pzSound::SaveSetting() {
-  pzSettings::StoreValue(kSection, kVolumeKey, std::to_string(Volume));
-  pzSettings::StoreValue(kSection, kMuteKey, std::to_string(Muted));
+  pzSettings::Set(pzSettings::SettingOf(&pzSettings::Volume), Volume);
+  pzSettings::Set(pzSettings::SettingOf(&pzSettings::Muted), Muted);
 }
 
 void pzSound::Start() {

@@ -13,15 +13,15 @@ class pzSound {
   static constexpr int kMinVolume = 1;
   static constexpr int kMaxVolume = 5;
   static constexpr int kDefaultVolume = 3;
-  static int Volume;
+  // The settings' own values (rows of their table, kept in config.ini under [Sound] as Volume and Mute).
+  static int& Volume;
   // Non-zero while muted: nothing is played.
-  static int Muted;
+  static int& Muted;
 
-  // The setting as config.ini keeps it, under [Sound] (Volume, Mute), read after the settings are loaded;
-  // a file without the section gives the default, a value out of range is brought into it.
+  // Reads both from config.ini again, as the settings were loaded (a file without the section gives the
+  // default, a value out of range is brought into it), and hands the volume to the mixer.
   static void LoadSetting();
-  // Saves both values there: only ever called when the player changed one, so a file is given the section
-  // only then.
+  // Saves both as the settings save them: each only once the player has changed it from its default.
   static void SaveSetting();
 
   // Makes every sound and opens the device (off the path to the first frame: call it once the first frame is

@@ -38,7 +38,8 @@ TEST_F(SoundSetting, StepsStopAtTheEndsEndAMuteAndAreSavedInTheirOwnSection) {
   pzSound::ToggleMute();
   EXPECT_EQ(pzSound::Muted, 1);
   EXPECT_EQ(pzSound::Output(), 0.0f);
-  EXPECT_EQ(ReadBytes("config.ini"), first + "[Sound]\r\nMute=1\r\nVolume=3\r\n\r\n");
+  // Only what was changed: the volume is still the default.
+  EXPECT_EQ(ReadBytes("config.ini"), first + "[Sound]\r\nMute=1\r\n\r\n");
   pzSound::StepVolume(1);
   EXPECT_EQ(pzSound::Muted, 0) << "a step ends the mute";
   const int steps[][2] = {{1, 5}, {1, 5}, {-1, 4}, {-1, 3}, {-1, 2}, {-1, 1}, {-1, 1}};
