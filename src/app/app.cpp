@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/window_place.h"
+#include "menu/band.h"
 #include "menu/menu_state.h"
 #include "midend/midend.h"
 #include "platform/font.h"
@@ -14,6 +15,7 @@
 #include "play/game.h"
 #include "play/game_code.h"
 #include "play/screen_layout.h"
+#include "records/kept_records.h"
 #include "settings/best_scores.h"
 #include "settings/settings.h"
 #include "state/state.h"
@@ -90,9 +92,11 @@ int Main(int argc, const char* const* argv) {
     std::fprintf(stderr, "tessaly: %s\n", GraphicsError().c_str());
     return 1;
   }
+  SetFirstStart(FileKind("config.ini") == FILETYPE_NONE);
   pzSettings::Load();
   pzBestScores::Load();
   pzMidend::Load();
+  pzRecords::Load();
   const pzWindowPlace::TOpening window = pzWindowPlace::Opening();
   if (Graphics(window.width, window.height, 0, 60, window.flags) == 0) {
     std::fprintf(stderr, "tessaly: cannot open the game window: %s\n", GraphicsError().c_str());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "menu/band.h"
 #include "menu/daily_state.h"
 #include "menu/menu.h"
 #include "midend/midend.h"
@@ -178,6 +179,7 @@ int pzMenuState::Run() {
   }
   // Asked every frame, so that a press made on the settings menu does not paste later.
   if (ControlKeyHit(KEY_V) != 0 && _Menu && _Menu->IsEnabled() != 0) PlayClipboardCode();
+  if (pzState::CurrentState.get() == this) RunBand(shared_from_this(), _Menu->IsEnabled() != 0 ? _Menu : _Settings);
   return 0;
 }
 
@@ -274,6 +276,7 @@ int pzMenuState::Render() {
   DrawText(kCreditFont, left, static_cast<float>(layout.y + layout.height - 38));
   DrawText(kCreditGame, left, static_cast<float>(layout.y + layout.height - 22));
   SetScale(1.0f, 1.0f);
+  RenderBand();
   return 0;
 }
 

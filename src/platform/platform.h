@@ -116,8 +116,11 @@ inline constexpr int KEY_SPACE = 32;
 inline constexpr int KEY_DELETE = 127;
 inline constexpr int KEY_C = 'c';
 inline constexpr int KEY_P = 'p';
+inline constexpr int KEY_R = 'r';
 inline constexpr int KEY_V = 'v';
 inline constexpr int KEY_PAUSE = 0x40000048;
+// Opens the rules, as desktop programs open their help.
+inline constexpr int KEY_F1 = 0x4000003A;
 // Switches fullscreen, as Alt+Return does; the platform takes both, so that no state sees them.
 inline constexpr int KEY_F11 = 0x40000044;
 inline constexpr int KEY_RIGHT = 0x4000004F;
