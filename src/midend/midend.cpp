@@ -36,8 +36,6 @@ struct TPlay {
   // How it was dealt, and for the day's scored try, the day.
   TDeal deal = TDeal::kMode;
   std::optional<TDate> daily;
-  // Its moves left when it was last kept: a change tells a move.
-  int32_t movesSeen = 0;
   // Its end has been seen.
   bool over = false;
   // Marks the game this copy of the program keeps, so that leaving it never removes another copy's game.
@@ -50,6 +48,8 @@ struct TPlay {
   // The result of the day's scored try that ended, while its game is on screen, then until it is taken.
   std::optional<TDailyResult> ended;
   std::optional<TDailyResult> due;
+  // The events taken from the game this frame (kept, so that its room is made once).
+  std::vector<TGameEvent> events;
 };
 
 TPlay& Play() {
@@ -82,8 +82,7 @@ std::string FreshKeeper() {
 
 // Keeps the game as it stands, replacing what game.ini held.
 void Keep(const pzGame& game) {
-  TPlay& play = Play();
-  play.movesSeen = game.GetRemainingMoves();
+  const TPlay& play = Play();
   const std::string path = pzMidend::KeptPath();
   if (path.empty()) return;
   pzStore::Replace(path, pzKeptGame::ToDocument(game, play.keeper, play.daily)->GetIniText());
@@ -179,20 +178,23 @@ void Unkeep() {
 int32_t ScoreOf(const pzGame& game) { return game._Score.empty() ? 0 : game._Score[0]; }
 
 // The final score weighed against the best of a mode that keeps one, or recorded as the day's result of its
-// scored try; the game shows how it went.
-void RecordEnd(pzGame& game) {
+// scored try; the game shows how it went. Returns how it was recorded.
+TGameRecord RecordEnd(pzGame& game) {
   TPlay& play = Play();
+  // The score is final here: a skip that ends the game costs nothing.
+  TGameRecord record{play.deal, game._Setup, game._Code, play.daily, ScoreOf(game), false, false};
   const TModeRules& rules = RulesOf(game._Mode);
   auto* const single = dynamic_cast<pzStandardGame*>(&game);
-  if (single == nullptr) return;
-  // The score is final here: a skip that ends the game costs nothing.
-  const int32_t score = ScoreOf(game);
+  if (single == nullptr) return record;
+  const int32_t score = record.score;
   if (play.deal == TDeal::kDaily && play.daily) {
     std::optional<int32_t> before;
-    if (!RecordDaily(*play.daily, score, &before)) {
+    record.dailyResult = RecordDaily(*play.daily, score, &before);
+    if (!record.dailyResult) {
       single->_BestLine = "Not recorded: the day has its result.";
     } else if (!before || score > *before) {
       single->_BestLine = "New best daily score!";
+      record.newBest = true;
     } else {
       single->_BestLine = "Best daily score: " + std::to_string(*before);
     }
@@ -202,14 +204,26 @@ void RecordEnd(pzGame& game) {
   } else if (play.deal == TDeal::kMode && rules.keepsBest) {
     if (pzBestScores::Record(rules.name, score)) {
       single->_BestLine = "New best score!";
+      record.newBest = true;
     } else {
       single->_BestLine = "Best score: " + std::to_string(pzBestScores::Get(rules.name).value_or(score));
     }
   }
+  return record;
+}
+
+// Everyone else who listens, in the order they were added. A copy of the list is told, so that a listener
+// may add or remove one meanwhile.
+template <typename Tell>
+void TellListeners(const Tell& tell) {
+  const auto& listeners = Audience().listeners;
+  if (listeners.empty()) return;
+  const std::vector<std::shared_ptr<pzGameListener>> now = listeners;
+  for (const auto& listener : now) tell(*listener);
 }
 
 // A game now in play: nothing offered any more.
-void Begin(const std::shared_ptr<pzGame>& game, TDeal deal, std::optional<TDate> daily) {
+void Begin(const std::shared_ptr<pzGame>& game, TDeal deal, std::optional<TDate> daily, bool continued) {
   TPlay& play = Play();
   play.offered.reset();
   play.game = game;
@@ -217,7 +231,10 @@ void Begin(const std::shared_ptr<pzGame>& game, TDeal deal, std::optional<TDate>
   play.daily = daily;
   play.over = false;
   play.ended.reset();
-  play.movesSeen = game->GetRemainingMoves();
+  // What the game did while it was being made (a kept game is restored paused) is not play.
+  game->TakeEvents(play.events);
+  play.events.clear();
+  TellListeners([&](pzGameListener& listener) { listener.OnGameBegun(*game, deal, continued); });
 }
 
 // A new game is to replace the offered one, which goes with the next save of game.ini: the day's scored try
@@ -233,7 +250,7 @@ std::shared_ptr<pzGame> StartDeal(const TGameSetup& setup, TDeal deal, std::opti
   ReplaceOffered();
   const auto game = MakeGame(setup);
   game->SetTitle(DealTitle(deal, RulesOf(setup.mode)));
-  Begin(game, deal, daily);
+  Begin(game, deal, daily, false);
   Play().keeper = FreshKeeper();
   Keep(*game);
   return game;
@@ -302,7 +319,7 @@ std::shared_ptr<pzGame> pzMidend::Continue() {
   const auto game = pzKeptGame::Build(*play.offered);
   play.keeper = play.offered->keeper;
   const TKeptGame& kept = *play.offered;
-  Begin(game, kept.deal, kept.deal == TDeal::kDaily ? std::optional<TDate>(kept.date) : std::nullopt);
+  Begin(game, kept.deal, kept.deal == TDeal::kDaily ? std::optional<TDate>(kept.date) : std::nullopt, true);
   // A game written by hand has no keeper: it gets one, so that leaving it still removes it.
   if (play.keeper.empty()) {
     play.keeper = FreshKeeper();
@@ -314,23 +331,36 @@ std::shared_ptr<pzGame> pzMidend::Continue() {
 void pzMidend::Watch() {
   TPlay& play = Play();
   if (!play.game) return;
-  pzGame& game = *play.game;
-  const bool left = pzState::CurrentState != play.game;
-  if (!play.over && game.IsGameOver() != 0) {
-    play.over = true;
-    RecordEnd(game);
-    Unkeep();
-  } else if (!play.over && left) {
+  // Held for the frame: a listener may start another game.
+  const std::shared_ptr<pzGame> held = play.game;
+  pzGame& game = *held;
+  const bool left = pzState::CurrentState != held;
+  game.TakeEvents(play.events);
+  bool moved = false;
+  for (const TGameEvent& event : play.events) {
+    std::optional<TGameRecord> record;
+    if (event.kind == GameEventKind::kPlaced || event.kind == GameEventKind::kSkipped) {
+      moved = true;
+    } else if (event.kind == GameEventKind::kOver && !play.over) {
+      play.over = true;
+      record = RecordEnd(game);
+      Unkeep();
+    }
+    TellListeners([&](pzGameListener& listener) { listener.OnGameEvent(game, event); });
+    if (record) TellListeners([&](pzGameListener& listener) { listener.OnGameRecorded(game, *record); });
+  }
+  if (!play.over && left) {
     // No trace of a game that was left remains; the day's scored try, left, has the score so far.
     if (play.deal == TDeal::kDaily && play.daily) RecordDaily(*play.daily, ScoreOf(game));
     Unkeep();
-  } else if (!play.over && game.GetRemainingMoves() != play.movesSeen) {
+  } else if (!play.over && moved) {
     // Every move is kept at once, so that a game interrupted after it goes on from there.
     Keep(game);
   }
   if (left) {
     play.due = std::exchange(play.ended, std::nullopt);
     play.game.reset();
+    TellListeners([&](pzGameListener& listener) { listener.OnGameLeft(game); });
   }
 }
 

@@ -14,6 +14,13 @@
 namespace {
 
 constexpr int32_t kSkipPenalty = 7;
+// The last whole seconds of a move that are counted out.
+constexpr int32_t kCountedSeconds = 5;
+// Room for a frame's events, made once, so that a steady frame never allocates for them.
+constexpr size_t kEventRoom = 16;
+// Events kept for an owner that never takes them (a game driven by a test alone): past this many, the older
+// half goes, so that memory stays flat.
+constexpr size_t kEventKeep = 1024;
 
 // The clock value t milliseconds after now, wrapping like the clock itself.
 int32_t ClockAfter(int32_t milliseconds) {
@@ -22,7 +29,7 @@ int32_t ClockAfter(int32_t milliseconds) {
 
 }  // namespace
 
-pzGame::pzGame() : _deadline(ClockAfter(25000)) {}
+pzGame::pzGame() : _deadline(ClockAfter(25000)) { _Events.reserve(kEventRoom); }
 
 pzGame& pzGame::Init(const std::string& title, int32_t width, int32_t height, int32_t players, int32_t seed) {
   // Presses made before the game began (the menu click that started it) are forgotten.
@@ -98,7 +105,11 @@ int32_t pzGame::SetSize(int32_t height) {
 }
 
 int32_t pzGame::GameOver() {
+  if (_GameOver != 0) return 0;
   _GameOver = 1;
+  TGameEvent& over = Raise(GameEventKind::kOver);
+  over.scoreCount = static_cast<int32_t>(std::min(_Score.size(), over.scores.size()));
+  std::copy_n(_Score.begin(), over.scoreCount, over.scores.begin());
   return 0;
 }
 
@@ -158,9 +169,11 @@ int pzGame::Run() {
     }
     // The right button is asked every frame so that presses never carry over; the clock only without one.
     const int skipKeys = KeyHit(KEY_BACKSPACE) + KeyHit(KEY_DELETE);
-    if ((MouseHit(MOUSE_RIGHT) != 0 || skipKeys != 0 || GetTimeLeft() <= 0) && GetRemainingMoves() != 0) {
-      SkipPiece();
+    const bool skipAsked = MouseHit(MOUSE_RIGHT) != 0 || skipKeys != 0;
+    if ((skipAsked || GetTimeLeft() <= 0) && GetRemainingMoves() != 0) {
+      SkipPiece(skipAsked ? SkipCause::kPlayer : SkipCause::kTimer);
     }
+    if (IsGameOver() == 0) CountOutSeconds();
   } else if ((MouseHit(MOUSE_LEFT) != 0) || placeKeys != 0) {
     Leave();
   }
@@ -184,6 +197,7 @@ int32_t pzGame::Pause() {
   if (_Paused != 0 || IsGameOver() != 0) return 0;
   _pausedtimeleft = GetTimeLeft();
   _Paused = 1;
+  Raise(GameEventKind::kPaused);
   return 0;
 }
 
@@ -191,6 +205,7 @@ int32_t pzGame::Resume() {
   if (_Paused == 0) return 0;
   _Paused = 0;
   _deadline = ClockAfter(_pausedtimeleft);
+  Raise(GameEventKind::kResumed);
   return 0;
 }
 
@@ -224,11 +239,30 @@ void pzGame::AimPiece(int placeKeys) {
 
 int32_t pzGame::PlacePiece(int32_t x, int32_t y) {
   if (GetRemainingMoves() == 0) return -2;
-  if (_NextGrid.empty() || !_NextGrid[0] || _MainGrid->AddGrid(*_NextGrid[0], x, y) != 0) return -1;
+  if (_NextGrid.empty() || !_NextGrid[0]) return -1;
+  const int32_t fit = _MainGrid->AddGrid(*_NextGrid[0], x, y);
+  if (fit != 0) {
+    // The box is centred on the cell the player chose.
+    TGameEvent& refused = Raise(GameEventKind::kRefused);
+    refused.x = x + 1;
+    refused.y = y + 1;
+    refused.reason = fit == 1 ? RefusalReason::kOffBoard : RefusalReason::kTaken;
+    return -1;
+  }
+  const int32_t piece = _NextGrid[0]->PieceIndex();
+  const int32_t elapsed = _timelimit - GetTimeLeft();
   NextPiece();
   ++_movecounter;
   RestartMoveTimer();
-  return _MainGrid->UpdateGrid();
+  TGameEvent& placed = Raise(GameEventKind::kPlaced);
+  placed.piece = piece;
+  placed.x = x + 1;
+  placed.y = y + 1;
+  placed.elapsed = elapsed;
+  int32_t cleared = 0;
+  placed.points = _MainGrid->UpdateGrid(placed.clears.data(), TGameEvent::kMaxClears, cleared);
+  placed.clearCount = std::min(cleared, TGameEvent::kMaxClears);
+  return placed.points;
 }
 
 int32_t pzGame::AddScore(int32_t points) {
@@ -240,7 +274,11 @@ int32_t pzGame::AddScore(int32_t points) {
   return 0;
 }
 
-int32_t pzGame::SkipPiece() {
+int32_t pzGame::SkipPiece() { return SkipPiece(SkipCause::kPlayer); }
+
+int32_t pzGame::SkipPiece(SkipCause cause) {
+  const int32_t piece = _NextGrid.empty() || !_NextGrid[0] ? -1 : _NextGrid[0]->PieceIndex();
+  const int32_t elapsed = _timelimit - GetTimeLeft();
   bool outOfSkips = false;
   if (_Player >= 0 && static_cast<size_t>(_Player) < _Skips.size()) {
     // k skips allowed: the (k + 1)-th takes the count to -1. Without a limit the count starts at -1 and
@@ -250,7 +288,14 @@ int32_t pzGame::SkipPiece() {
     outOfSkips = skips == -1;
   }
   NextPiece();
-  if (outOfSkips || GetRemainingMoves() == 0) GameOver();
+  const bool ends = outOfSkips || GetRemainingMoves() == 0;
+  // Raised before the end it may bring, with what it costs: nothing when it ends the game.
+  TGameEvent& skipped = Raise(GameEventKind::kSkipped);
+  skipped.piece = piece;
+  skipped.cause = cause;
+  skipped.elapsed = elapsed;
+  skipped.points = ends || IsGameOver() != 0 ? 0 : kSkipPenalty;
+  if (ends) GameOver();
   AddScore(-kSkipPenalty);  // nothing once the skip has ended the game
   NextPlayer();
   RestartMoveTimer();
@@ -283,6 +328,7 @@ int32_t pzGame::NextPiece() {
 int32_t pzGame::NextPlayer() {
   ++_Player;
   if (_Player >= _Players) _Player = 0;
+  Raise(GameEventKind::kTurn);
   return 0;
 }
 
@@ -298,7 +344,35 @@ int32_t pzGame::GetTimeLeft() const {
   return static_cast<int32_t>(static_cast<uint32_t>(_deadline) - static_cast<uint32_t>(MilliSecs()));
 }
 
-void pzGame::RestartMoveTimer() { _deadline = ClockAfter(_timelimit); }
+void pzGame::RestartMoveTimer() {
+  _deadline = ClockAfter(_timelimit);
+  _tickseen = kCountedSeconds + 1;
+}
+
+void pzGame::TakeEvents(std::vector<TGameEvent>& into) {
+  into.clear();
+  into.swap(_Events);
+}
+
+TGameEvent& pzGame::Raise(GameEventKind kind) {
+  if (_Events.size() >= kEventKeep) _Events.erase(_Events.begin(), _Events.begin() + kEventKeep / 2);
+  TGameEvent& event = _Events.emplace_back();
+  event.kind = kind;
+  event.player = _Player;
+  event.timeLimit = _timelimit;
+  return event;
+}
+
+void pzGame::CountOutSeconds() {
+  const int32_t left = GetTimeLeft();
+  if (left <= 0) return;  // the move is over: its skip restarts the count
+  // The whole seconds the move is within: 5 from 5000 ms left down to 4001, and so on to 1.
+  const int32_t seconds = static_cast<int32_t>((int64_t{left} + 999) / 1000);
+  if (seconds > kCountedSeconds || seconds >= _tickseen) return;
+  // A frame that took longer than a second counts out only the second it lands in.
+  _tickseen = seconds;
+  Raise(GameEventKind::kTick).seconds = seconds;
+}
 
 void pzGame::Leave() {
   if (pzState::CurrentState.get() != this) return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "play/game_events.h"
 #include "play/game_setup.h"
 #include "play/grid.h"
 #include "play/screen_layout.h"
@@ -72,6 +73,10 @@ class pzGame : public pzState {
   int32_t _Paused = 0;
   // The time the move had left when the game was paused, in milliseconds.
   int32_t _pausedtimeleft = 0;
+  // What the game did since the owner last took its events, in order.
+  std::vector<TGameEvent> _Events;
+  // The whole seconds of the current move last counted out (6 before the last five began).
+  int32_t _tickseen = 6;
 
   // Height of the footer strip (the score panel).
   static constexpr int32_t _footsize = 50;
@@ -120,6 +125,8 @@ class pzGame : public pzState {
   virtual int32_t AddScore(int32_t points);
   // Skips the current piece: uses a move and a skip, costs 7 points unless it ends the game.
   virtual int32_t SkipPiece();
+  // The same, telling why: by the player or because the move's time ran out.
+  int32_t SkipPiece(SkipCause cause);
   virtual int32_t SetOffset(int32_t x, int32_t y);
   // Advances the queue and uses one move.
   virtual int32_t NextPiece();
@@ -141,6 +148,11 @@ class pzGame : public pzState {
   int32_t Resume();
   int32_t IsPaused() const { return _Paused; }
 
+  // What the game did since they were last taken, in the order the rules decided it.
+  const std::vector<TGameEvent>& Events() const { return _Events; }
+  // Hands the events over, emptying the game's list (both lists keep their room: no allocation once warm).
+  void TakeEvents(std::vector<TGameEvent>& into);
+
  protected:
   // Sets _tx, _ty to the cell under the piece: the keyboard cursor's while the keyboard decides (an arrow
   // or placeKeys, presses of Space or Return, hand it over), else the pointer's.
@@ -157,4 +169,8 @@ class pzGame : public pzState {
   void DropPlayInput();
   // The time bar's height now: full at the start of a move, 0 when the time is up or there is no time.
   float TimeBarHeight() const;
+  // An event of this game, with the player to move and the time per move filled in, for the owner.
+  TGameEvent& Raise(GameEventKind kind);
+  // Counts out the last five whole seconds of the move: one tick each time the time left passes one.
+  void CountOutSeconds();
 };

@@ -215,6 +215,11 @@ int32_t pzGrid::CheckRect(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 int32_t pzGrid::UpdateGrid() {
+  int32_t count = 0;
+  return UpdateGrid(nullptr, 0, count);
+}
+
+int32_t pzGrid::UpdateGrid(TClearedRect* cleared, int32_t capacity, int32_t& count) {
   // Sizes tried at each top-left cell, in this order, and what each scores.
   struct Rect {
     int32_t w, h, points;
@@ -224,12 +229,15 @@ int32_t pzGrid::UpdateGrid() {
   // Rows outer, columns inner. Erased cells at once stop counting as filled, so the first rectangle met
   // wins and cleared rectangles never overlap.
   int32_t score = 0;
+  count = 0;
   for (int32_t y = 0; y < _h; ++y) {
     for (int32_t x = 0; x < _w; ++x) {
       for (const Rect& rect : kRects) {
         if (CheckRect(x, y, rect.w, rect.h) == 1) {
           EraseRect(x, y, rect.w, rect.h);
           score += rect.points;
+          if (cleared != nullptr && count < capacity) cleared[count] = {x, y, rect.w, rect.h, rect.points};
+          ++count;
         }
       }
     }

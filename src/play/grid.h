@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "play/game_events.h"
 #include "textcolour/colour.h"
 
 struct TPalette;
@@ -56,6 +57,9 @@ class pzGrid {
   virtual int32_t FillGrid(int32_t x, int32_t y, int32_t fill);
   // Clears every completed rectangle (3x3, 3x2, 2x3, 2x2) and returns their points.
   virtual int32_t UpdateGrid();
+  // The same, also writing each rectangle cleared into cleared (up to capacity of them, in the order they
+  // were found) and how many there were into count.
+  int32_t UpdateGrid(TClearedRect* cleared, int32_t capacity, int32_t& count);
   // 1 when every cell of the rectangle is filled (> 0).
   virtual int32_t CheckRect(int32_t x, int32_t y, int32_t w, int32_t h);
   // The cell's value, -1 outside the grid.
