@@ -48,7 +48,8 @@ std::array<TButton, 3> Buttons() {
   const float middle = x + static_cast<float>(pzGame::GetWidthForHeight(layout.height) / 2);
   SetImageFont(FontAt(13));
   const TButton back = ButtonFor(kBack, x + 8.0f * scale, y + 8.0f * scale, 6.0f * scale, 19.0f * scale);
-  TButton previous = ButtonFor(kPrevious, middle - 100.0f * scale, y + 8.0f * scale, 7.0f * scale, 19.0f * scale);
+  TButton previous =
+      ButtonFor(kPrevious, middle - 100.0f * scale, y + 8.0f * scale, 7.0f * scale, 19.0f * scale);
   TButton next = ButtonFor(kNext, middle + 100.0f * scale, y + 8.0f * scale, 7.0f * scale, 19.0f * scale);
   next.x -= next.w;
   previous.x = std::max(previous.x, back.x + back.w + 4.0f * scale);
@@ -75,7 +76,8 @@ TRecordsPage DailyPage() {
                    [](const TDailyResult* a, const TDailyResult* b) { return a->score > b->score; });
   if (best.size() > TRecordList::kBest) best.resize(TRecordList::kBest);
   for (size_t i = 0; i < best.size(); ++i) {
-    page.best.push_back({std::to_string(i + 1) + ".", std::to_string(best[i]->score), DateText(best[i]->date)});
+    page.best.push_back(
+        {std::to_string(i + 1) + ".", std::to_string(best[i]->score), DateText(best[i]->date)});
     if (best[i] == &days.back()) page.latestRow = static_cast<int>(i);
   }
   std::optional<double> average;
@@ -120,8 +122,8 @@ TRecordsPage MakeRecordsPage(RecordTable table) {
   const auto best = list.Best();
   for (size_t i = 0; i < best.size(); ++i) {
     const TRecordEntry& entry = *best[i];
-    page.best.push_back({std::to_string(i + 1) + ".", std::to_string(entry.score),
-                         entry.date ? DateText(*entry.date) : "-"});
+    page.best.push_back(
+        {std::to_string(i + 1) + ".", std::to_string(entry.score), entry.date ? DateText(*entry.date) : "-"});
     if (entry.number > 0 && entry.number == list.Latest()) page.latestRow = static_cast<int>(i);
   }
   page.counts = {"Games played: " + std::to_string(list.Played()),

@@ -54,7 +54,8 @@ std::array<TButton, 3> Buttons() {
   SetImageFont(FontAt(13));
   const float height = 19.0f * scale;
   const TButton back = ButtonFor(kBack, x + 8.0f * scale, y + 8.0f * scale, 6.0f * scale, height);
-  const TButton previous = ButtonFor(kPrevious, x + 10.0f * scale, y + kButtonsTop * scale, 6.0f * scale, height);
+  const TButton previous =
+      ButtonFor(kPrevious, x + 10.0f * scale, y + kButtonsTop * scale, 6.0f * scale, height);
   TButton next = ButtonFor(kNext, x + width - 10.0f * scale, y + kButtonsTop * scale, 6.0f * scale, height);
   next.x -= next.w;
   return {back, previous, next};
@@ -80,8 +81,7 @@ std::shared_ptr<pzRulesState> pzRulesState::Init(const TWayBack& back) {
        0},
       {"Clearing",
        {"Fill a rectangle and it clears and scores:", "3 x 3: 30 points    3 x 2: 15 points",
-        "2 x 3: 15 points    2 x 2: 5 points", "(columns x rows). Several at once score",
-        "each."},
+        "2 x 3: 15 points    2 x 2: 5 points", "(columns x rows). Several at once score", "each."},
        Board({{3, 0}, {4, 0}, {0, 3}}),
        nullptr},
       {"Skips and time",

@@ -68,7 +68,8 @@ bool ReadEntry(const std::string& section, const std::string& key, const std::st
   }
   if ((entry.number == 0) != !entry.date)
     return read.Fail(section, key, entry.number == 0 ? "is from before and has a date" : "has no date");
-  const auto score = ReadWhole(words[1], std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  const auto score =
+      ReadWhole(words[1], std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
   if (!score) return read.Fail(section, key, "has no score");
   entry.score = *score;
   if (words[2] != kNone) {
@@ -217,7 +218,8 @@ std::shared_ptr<TLumoIni> TRecords::ToDocument(size_t maxBytes) const {
       document->SetSectionValue(kTableNames[t], kPlayed, std::to_string(list.played_));
       for (size_t e = 0; e < list.entries_.size(); ++e) {
         const TRecordEntry& entry = list.entries_[e];
-        document->SetSectionValue(kTableNames[t], std::to_string(entry.number), EntryText(entry, withMoves[t][e]));
+        document->SetSectionValue(kTableNames[t], std::to_string(entry.number),
+                                  EntryText(entry, withMoves[t][e]));
       }
     }
     if (document->GetIniText().size() <= maxBytes) return document;
@@ -239,7 +241,8 @@ std::shared_ptr<TLumoIni> TRecords::ToDocument(size_t maxBytes) const {
   }
 }
 
-std::optional<TRecords> TRecords::FromDocument(const TLumoIni& document, const TDate& today, std::string& why) {
+std::optional<TRecords> TRecords::FromDocument(const TLumoIni& document, const TDate& today,
+                                               std::string& why) {
   why.clear();
   TIniFieldReader read(document, why);
   TRecords records;

@@ -91,7 +91,8 @@ TEST_F(KeptRecordsTest, ABestScoreFromBeforeStandsAmongTheTenUntilTheFileHoldsIt
   EXPECT_EQ(best[0]->date, std::nullopt);
   EXPECT_FALSE(std::filesystem::exists("records.ini")) << "nothing is written before a game ends";
   SkipToTheEnd(*StartGame(GameMode::Standard));
-  EXPECT_NE(ReadBytes("records.ini").find("0=- 333 - ...\r\n"), std::string::npos) << ReadBytes("records.ini");
+  EXPECT_NE(ReadBytes("records.ini").find("0=- 333 - ...\r\n"), std::string::npos)
+      << ReadBytes("records.ini");
   EXPECT_EQ(ReadBytes("config.ini").find("Standard=333"), ReadBytes("config.ini").find("Standard="))
       << "config.ini keeps its best score";
 }

@@ -157,11 +157,13 @@ TEST_F(RecordsDocumentTest, RefusesAFileThatIsNotRecords) {
       {"a date from before", "[Standard]\r\n0=2027-01-04 5 -\r\nPlayed=1\r\n"},
       {"dates out of order", "[Standard]\r\n1=2027-01-04 5 -\r\n2=2027-01-03 5 -\r\nPlayed=2\r\n"},
       {"a score out of range", "[Standard]\r\n1=2027-01-04 99999999999 -\r\nPlayed=1\r\n"},
-      {"a mistyped code", "[Standard]\r\n1=2027-01-04 5 " + code.substr(0, code.size() - 1) + "Z\r\nPlayed=1\r\n"},
+      {"a mistyped code",
+       "[Standard]\r\n1=2027-01-04 5 " + code.substr(0, code.size() - 1) + "Z\r\nPlayed=1\r\n"},
       {"a move off the board", "[Standard]\r\n1=2027-01-04 5 - 100.1:5\r\nPlayed=1\r\n"},
       {"a move without time", "[Standard]\r\n1=2027-01-04 5 - 1.1\r\nPlayed=1\r\n"},
       {"too little", "[Standard]\r\n1=2027-01-04 5\r\nPlayed=1\r\n"},
-      {"a section twice", "[Daily]\r\nPlayed=0\r\n\r\n[Today's deal]\r\nPlayed=0\r\n\r\n[Today's deal]\r\nPlayed=0\r\n"},
+      {"a section twice",
+       "[Daily]\r\nPlayed=0\r\n\r\n[Today's deal]\r\nPlayed=0\r\n\r\n[Today's deal]\r\nPlayed=0\r\n"},
   };
   for (const auto& [what, text] : cases) {
     std::string why;
@@ -179,13 +181,8 @@ TEST(ChartScale, SpansZeroAndTheScoresAndIsNeverEmpty) {
     TChartScale scale;
   };
   const std::vector<TCase> cases = {
-      {{}, {0, 1}},
-      {{-245, -238, -7}, {-245, 0}},
-      {{12}, {0, 12}},
-      {{-7}, {-7, 0}},
-      {{5, 5, 5}, {0, 5}},
-      {{0, 0}, {0, 1}},
-      {{-30, 60}, {-30, 60}},
+      {{}, {0, 1}},     {{-245, -238, -7}, {-245, 0}}, {{12}, {0, 12}}, {{-7}, {-7, 0}}, {{5, 5, 5}, {0, 5}},
+      {{0, 0}, {0, 1}}, {{-30, 60}, {-30, 60}},
   };
   for (const TCase& c : cases) {
     const TChartScale scale = ChartScaleOf(c.scores);
