@@ -126,7 +126,9 @@ int pzMenuState::Run() {
   }
   // Asked every frame, so that a press made on the settings menu does not paste later.
   if (ControlKeyHit(KEY_V) != 0 && _Menu && _Menu->IsEnabled() != 0) PlayClipboardCode();
-  if (pzState::CurrentState.get() == this) RunBand(shared_from_this(), _Menu->IsEnabled() != 0 ? _Menu : _Settings);
+  // The band above the menus: the records and the rules.
+  if (pzState::CurrentState.get() == this)
+    RunBand(shared_from_this(), _Menu->IsEnabled() != 0 ? _Menu : _Settings);
   return 0;
 }
 
