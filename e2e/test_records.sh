@@ -4,6 +4,7 @@
 # every page, and close with Escape. Three Standard games ended by skips are listed on the records page best
 # first, counted, and charted in the order played with the best marked; a restart shows the same page; a
 # hostile records.ini is not shown, not rewritten, and told on stderr in one line.
+#   E2E_SCREENSHOTS=DIR keeps the records page (records.png) and the first rules page (rules.png) there.
 source "$(dirname "$0")/lib.sh"
 e2e_start_display
 
@@ -103,9 +104,9 @@ check_records_page() {
   e2e_shot "$1"
   local i
   for i in 0 1 2; do
-    (($(e2e_dark_pixels "$1" 20 $((98 + 15 * i)) 200 13) > 30)) || fail "row $((i + 1)) of the ten best is empty"
+    (($(e2e_dark_pixels "$1" 20 $((101 + 15 * i)) 200 13) > 30)) || fail "row $((i + 1)) of the ten best is empty"
   done
-  (($(e2e_dark_pixels "$1" 20 $((98 + 15 * 3)) 200 13) == 0)) || fail "the ten best list more than three games"
+  (($(e2e_dark_pixels "$1" 20 $((101 + 15 * 3)) 200 13) == 0)) || fail "the ten best list more than three games"
   # The darkness of each column of the chart, left to right.
   mapfile -t columns < <(/usr/bin/convert "$1" -crop 283x160+30+288 +repage -colorspace gray -threshold 50% -negate \
     -scale 283x1! -depth 16 txt:- | awk -F'[()]' 'NR > 1 { split($2, v, ","); print int(v[1] / 655.35) }')
@@ -129,6 +130,10 @@ check_records_page() {
 }
 e2e_key r
 check_records_page "${shots}/records.png"
+if [[ -n "${E2E_SCREENSHOTS:-}" ]]; then
+  cp "${shots}/records.png" "${E2E_SCREENSHOTS}/records.png"
+  cp "${shots}/rules1.png" "${E2E_SCREENSHOTS}/rules.png"
+fi
 # The other pages by Right and by the > button, and back to Standard by Left.
 e2e_key Right
 e2e_shot "${shots}/survival.png"
@@ -172,7 +177,7 @@ same_below_band "${shots}/hostile-menu.png" "${reference}" "the main menu with a
 grep -q 'records.ini' "${E2E_DIR}/game.err" || fail "stderr does not name records.ini"
 e2e_key r
 e2e_shot "${shots}/hostile-records.png"
-(($(e2e_dark_pixels "${shots}/hostile-records.png" 20 $((98 + 15)) 200 13) == 0)) || fail "a hostile records.ini is shown"
+(($(e2e_dark_pixels "${shots}/hostile-records.png" 20 $((101 + 15)) 200 13) == 0)) || fail "a hostile records.ini is shown"
 e2e_key Escape
 records="${hostile}/records.ini"
 before=""

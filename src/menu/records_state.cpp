@@ -23,9 +23,9 @@ const std::string kNext = ">";
 const std::string kHelp = "Left / Right: another page.  Escape: back.";
 
 // Tops of the parts at scale 1, from the layout's top.
-constexpr float kCountsTop = 40.0f;
+constexpr float kCountsTop = 34.0f;
 constexpr float kLine = 15.0f;
-constexpr float kBestTop = 98.0f;
+constexpr float kBestTop = 101.0f;
 constexpr float kChartTitleTop = 270.0f;
 constexpr float kChartTop = 292.0f;
 constexpr float kChartBottom = 440.0f;
@@ -192,7 +192,7 @@ int pzRecordsState::Render() {
   SetImageFont(FontAt(13));
   for (size_t i = 0; i < _Page.counts.size(); ++i)
     DrawText(_Page.counts[i], 20.0f * scale, (kCountsTop + kLine * static_cast<float>(i)) * scale);
-  DrawText("The ten best", 20.0f * scale, (kBestTop - 18.0f) * scale);
+  DrawText("The ten best", 20.0f * scale, (kBestTop - 17.0f) * scale);
   if (_Page.best.empty()) DrawText("  No games yet.", 20.0f * scale, kBestTop * scale);
   for (size_t i = 0; i < _Page.best.size(); ++i) {
     const float y = (kBestTop + kLine * static_cast<float>(i)) * scale;
@@ -212,16 +212,18 @@ int pzRecordsState::Render() {
   const float right = width - 12.0f * scale;
   const float top = kChartTop * scale;
   const float bottom = kChartBottom * scale;
-  const float span = bottom - top;
+  // Room beyond the bars' ends for the best one's dot.
+  const float barsTop = top + 8.0f * scale;
+  const float barsBottom = bottom - 8.0f * scale;
   const auto yOf = [&](int32_t score) {
-    return std::round(bottom - static_cast<float>(_Page.scale.Fraction(score)) * span);
+    return std::round(barsBottom - static_cast<float>(_Page.scale.Fraction(score)) * (barsBottom - barsTop));
   };
   // The scale's ends beside the chart, and its zero line.
   SetImageFont(FontAt(11));
   const std::string high = std::to_string(_Page.scale.high);
   const std::string low = std::to_string(_Page.scale.low);
-  DrawText(high, left - 4.0f * scale - static_cast<float>(TextWidth(high)), top - 6.0f * scale);
-  DrawText(low, left - 4.0f * scale - static_cast<float>(TextWidth(low)), bottom - 8.0f * scale);
+  DrawText(high, left - 4.0f * scale - static_cast<float>(TextWidth(high)), barsTop - 6.0f * scale);
+  DrawText(low, left - 4.0f * scale - static_cast<float>(TextWidth(low)), barsBottom - 8.0f * scale);
   const float zero = yOf(0);
   palette.Credits.Set();
   DrawRect(left, zero, right - left, std::max(1.0f, std::floor(scale)));
