@@ -11,10 +11,7 @@ shoot() {
   e2e_launch "$1"
   read -r w h < <(e2e_size)
   [[ "${w} ${h}" == "700 1000" ]] || fail "$2: the window is ${w} x ${h}, expected 700 x 1000"
-  # A first start's hint in the band above the menu goes once the rules have been opened: then every start
-  # shows the same menu.
-  e2e_key F1
-  e2e_key Escape
+  e2e_dismiss_hint
   e2e_move 1 1
   e2e_shot "${shots}/$2-menu.png"
   e2e_start_custom_game

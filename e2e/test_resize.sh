@@ -8,6 +8,7 @@ e2e_start_wm
 e2e_reference 600
 
 e2e_launch
+e2e_dismiss_hint
 # At 600 the board is 380 pixels from (10, 160), cells of 76.
 e2e_check_size 400 600 600 0 200 350
 e2e_check_size 800 600 600 200 200 350
