@@ -50,7 +50,10 @@ bool ShowsHint() { return FirstStart() && !RulesSeen() && pzRecords::GamesEnded(
 
 }  // namespace
 
-void SetFirstStart(bool first) { FirstStart() = first; }
+void SetFirstStart(bool first) {
+  FirstStart() = first;
+  RulesSeen() = false;
+}
 
 bool RunBand(const std::shared_ptr<pzState>& screen, const std::shared_ptr<pzMenu>& shown) {
   bool records = KeyHit(KEY_R) != 0;

@@ -10,8 +10,8 @@
 class pzMenu;
 class pzState;
 
-// This run began without config.ini: the band shows its hint until the rules have been opened once or a
-// game has ended.
+// Whether this run began without config.ini: the band then shows its hint until the rules have been opened
+// once or a game has ended (from now on).
 void SetFirstStart(bool first);
 // Asked once a frame by the menu screen's Run while it is current: F1 or a left click on "How to play" opens
 // the rules, R or a click on "Records" the records, over `screen` with `shown` (its menu shown now), which

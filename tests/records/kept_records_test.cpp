@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "menu/band.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
 #include "menu/records_state.h"
@@ -76,10 +77,44 @@ TEST_F(KeptRecordsTest, AStandardGameThatEndsIsKeptWithItsDateCodeAndMovesAndOth
   StartUp();
   EXPECT_EQ(pzRecords::Current().Table(RecordTable::kStandard).Entries(), entries);
   pzState::CurrentState = std::make_shared<pzRecordsState>()->Init({});
+  hl::Recorder().Reset();
   Play({Frame()});
   EXPECT_TRUE(Drew("Games played: 1"));
   EXPECT_TRUE(Drew("2027-01-04"));
   EXPECT_TRUE(Drew(std::to_string(game->_Score[0])));
+
+  // Today's deal: its scored try is kept under the deal's day; its practice is not.
+  pzState::CurrentState = pzMidend::StartDaily();
+  SkipToTheEnd(*std::dynamic_pointer_cast<pzGame>(pzState::CurrentState));
+  pzState::CurrentState = pzMidend::StartPractice(kToday);
+  SkipToTheEnd(*std::dynamic_pointer_cast<pzGame>(pzState::CurrentState));
+  const auto& days = pzRecords::Current().Table(RecordTable::kDaily);
+  ASSERT_EQ(days.Entries().size(), 1u);
+  EXPECT_EQ(days.Entries()[0].date, kToday);
+  EXPECT_EQ(days.Entries()[0].code, GameCode(DailySetup(kToday)));
+  EXPECT_EQ(days.Entries()[0].moves.size(), 35u);
+}
+
+TEST_F(KeptRecordsTest, AFirstStartsHintStaysUntilTheRulesWereOpenedOrAGameEnded) {
+  const std::string hint = "New here? F1 shows how to play.";
+  for (const bool byRules : {true, false}) {
+    StartUp();
+    SetFirstStart(true);
+    pzState::CurrentState = std::make_shared<pzMenuState>()->Init();
+    hl::Recorder().Reset();
+    Play({Frame()});
+    EXPECT_TRUE(Drew(hint));
+    if (byRules) {
+      Play({Key(KEY_F1), Frame(), Key(KEY_ESCAPE), Frame()});
+    } else {
+      SkipToTheEnd(*StartGame(GameMode::Hotseat));
+      pzState::CurrentState = std::make_shared<pzMenuState>()->Init();
+    }
+    hl::Recorder().Reset();
+    Play({Frame()});
+    EXPECT_FALSE(Drew(hint)) << (byRules ? "after the rules" : "after a game");
+    SetFirstStart(false);
+  }
 }
 
 TEST_F(KeptRecordsTest, ABestScoreFromBeforeStandsAmongTheTenUntilTheFileHoldsIt) {
