@@ -151,23 +151,14 @@ void pzRecordsState::Step(int step) {
 }
 
 int pzRecordsState::Run() {
-  // Every key and button is asked every frame, so that no press carries over.
-  const bool leave = KeyHit(KEY_ESCAPE) + KeyHit(KEY_R) != 0;
-  int step = KeyHit(KEY_RIGHT) - KeyHit(KEY_LEFT);
-  bool back = false;
-  if (MouseHit(MOUSE_LEFT) != 0) {
-    const auto buttons = Buttons();
-    back = buttons[0].Contains(MouseX(), MouseY());
-    if (buttons[1].Contains(MouseX(), MouseY())) --step;
-    if (buttons[2].Contains(MouseX(), MouseY())) ++step;
-  }
+  const TPageInput input = ReadPageInput(KEY_R, Buttons);
   if (pzState::CurrentState.get() != this) return 0;
-  if (leave || back) {
+  if (input.leave) {
     const TWayBack way = _Back;
     way.Return();
     return 0;
   }
-  if (step != 0) Step(step);
+  if (input.step != 0) Step(input.step);
   return 0;
 }
 

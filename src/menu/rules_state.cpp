@@ -113,23 +113,14 @@ std::shared_ptr<pzRulesState> pzRulesState::Init(const TWayBack& back) {
 }
 
 int pzRulesState::Run() {
-  // Every key and button is asked every frame, so that no press carries over.
-  const bool leave = KeyHit(KEY_ESCAPE) + KeyHit(KEY_F1) != 0;
-  int step = KeyHit(KEY_RIGHT) - KeyHit(KEY_LEFT);
-  bool back = false;
-  if (MouseHit(MOUSE_LEFT) != 0) {
-    const auto buttons = Buttons();
-    back = buttons[0].Contains(MouseX(), MouseY());
-    if (buttons[1].Contains(MouseX(), MouseY())) --step;
-    if (buttons[2].Contains(MouseX(), MouseY())) ++step;
-  }
+  const TPageInput input = ReadPageInput(KEY_F1, Buttons);
   if (pzState::CurrentState.get() != this) return 0;
-  if (leave || back) {
+  if (input.leave) {
     const TWayBack way = _Back;
     way.Return();
     return 0;
   }
-  _Page = std::clamp(_Page + step, 0, static_cast<int>(_Pages.size()) - 1);
+  _Page = std::clamp(_Page + input.step, 0, static_cast<int>(_Pages.size()) - 1);
   return 0;
 }
 

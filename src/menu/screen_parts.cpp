@@ -47,6 +47,21 @@ const ImageFont& FontAt(int pixels) {
   return made.back().font;
 }
 
+TPageInput ReadPageInput(int key, std::array<TButton, 3> (*buttons)()) {
+  TPageInput input;
+  input.leave = KeyHit(KEY_ESCAPE) + KeyHit(key) != 0;
+  input.step = KeyHit(KEY_RIGHT) - KeyHit(KEY_LEFT);
+  if (MouseHit(MOUSE_LEFT) != 0) {
+    const auto placed = buttons();
+    const int x = MouseX();
+    const int y = MouseY();
+    input.leave = input.leave || placed[0].Contains(x, y);
+    if (placed[1].Contains(x, y)) --input.step;
+    if (placed[2].Contains(x, y)) ++input.step;
+  }
+  return input;
+}
+
 void TWayBack::Return() const {
   pzState::CurrentState = screen;
   if (menu) menu->Enable();

@@ -2,6 +2,7 @@
 // to the menu they were opened over.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,17 @@ void DrawButton(const TButton& button, const std::string& label, const TPalette&
 const ImageFont& FontAt(int pixels);
 // The layout's scale: 1 at a height of 500.
 float LayoutScale();
+
+// What the player asked of a paged screen in a frame: to leave it, or to step so many pages on (back when
+// negative).
+struct TPageInput {
+  bool leave = false;
+  int step = 0;
+};
+// Asks every key and button once, so that no press carries over: Escape or `key` (the one that opened the
+// screen), or a left click on buttons()[0] (Back), leave; Right and Left, or a click on buttons()[2] (next)
+// and buttons()[1] (previous), step.
+TPageInput ReadPageInput(int key, std::array<TButton, 3> (*buttons)());
 
 // The menu screen a screen was opened over, and the menu that was shown on it.
 struct TWayBack {
