@@ -86,11 +86,12 @@ for size in "${SIZES[@]}"; do
     text=$(scaled 22)
     tallest=$((text * 3 / 2 + 2))
 
-    # The main menu: seven rows and two credit lines, all text on the window's colour.
+    # The main menu: the band's buttons above it, seven rows and two credit lines, all text on the window's
+    # colour.
     SHOT=$(shot menu)
     lines "${SHOT}" lines 0 0 "${W}" "${H}" bg "${BG[${look}]}" 40 |
-      check_lines 9 1 1 $((W - 2)) $((H - 2)) "${tallest}" "${TEXT[${look}]}" \
-        "${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${CREDITS[${look}]} ${CREDITS[${look}]}" \
+      check_lines 10 1 1 $((W - 2)) $((H - 2)) "${tallest}" "${TEXT[${look}]}" \
+        "${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${CREDITS[${look}]} ${CREDITS[${look}]}" \
         "the main menu"
 
     # A Custom game on a 6 x 6 board: the board where the arrangement puts it, the panel under it (tall) or
