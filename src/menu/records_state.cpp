@@ -38,6 +38,12 @@ std::string Average(const std::optional<double>& average) {
   return text;
 }
 
+// What follows the count of games: the latest one's score, so that it stands out even when it is not among
+// the ten best.
+std::string Latest(const int32_t* score) {
+  return score != nullptr ? " (the latest: " + std::to_string(*score) + ")" : std::string();
+}
+
 // The buttons: Back at the top left, < and > round the page's title; in the font they are drawn in (which
 // this selects).
 std::array<TButton, 3> Buttons() {
@@ -88,9 +94,10 @@ TRecordsPage DailyPage() {
     average = sum / static_cast<double>(tail);
   }
   const auto today = pzMidend::Today();
-  page.counts = {"Days played: " + std::to_string(days.size()),
-                 "Average of the last ten: " + Average(average),
-                 "Days in a row: " + std::to_string(today ? results.Streak(*today) : 0)};
+  page.counts = {
+      "Days played: " + std::to_string(days.size()) + Latest(days.empty() ? nullptr : &days.back().score),
+      "Average of the last ten: " + Average(average),
+      "Days in a row: " + std::to_string(today ? results.Streak(*today) : 0)};
   page.chartTitle = "The last 30 days played, the best marked";
   const size_t first = days.size() > TRecordList::kLast ? days.size() - TRecordList::kLast : 0;
   for (size_t i = first; i < days.size(); ++i) page.chart.push_back(days[i].score);
@@ -126,10 +133,12 @@ TRecordsPage MakeRecordsPage(RecordTable table) {
         {std::to_string(i + 1) + ".", std::to_string(entry.score), entry.date ? DateText(*entry.date) : "-"});
     if (entry.number > 0 && entry.number == list.Latest()) page.latestRow = static_cast<int>(i);
   }
-  page.counts = {"Games played: " + std::to_string(list.Played()),
-                 "Average of the last ten: " + Average(list.AverageOfLastTen())};
+  const auto last = list.Last();
+  page.counts = {
+      "Games played: " + std::to_string(list.Played()) + Latest(last.empty() ? nullptr : &last.back()->score),
+      "Average of the last ten: " + Average(list.AverageOfLastTen())};
   page.chartTitle = "The last 30 games, the best marked";
-  for (const TRecordEntry* entry : list.Last()) page.chart.push_back(entry->score);
+  for (const TRecordEntry* entry : last) page.chart.push_back(entry->score);
   Fill(page);
   return page;
 }

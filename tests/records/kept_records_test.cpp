@@ -79,7 +79,7 @@ TEST_F(KeptRecordsTest, AStandardGameThatEndsIsKeptWithItsDateCodeAndMovesAndOth
   pzState::CurrentState = std::make_shared<pzRecordsState>()->Init({});
   hl::Recorder().Reset();
   Play({Frame()});
-  EXPECT_TRUE(Drew("Games played: 1"));
+  EXPECT_TRUE(Drew("Games played: 1 (the latest: " + std::to_string(game->_Score[0]) + ")"));
   EXPECT_TRUE(Drew("2027-01-04"));
   EXPECT_TRUE(Drew(std::to_string(game->_Score[0])));
 
