@@ -5,6 +5,7 @@
 #include <array>
 #include <iterator>
 
+#include "menu/band.h"
 #include "menu/daily_state.h"
 #include "menu/menu.h"
 #include "midend/midend.h"
@@ -142,6 +143,9 @@ int pzMenuState::Run() {
   }
   // Asked every frame, so that a press made on the settings menu does not paste later.
   if (ControlKeyHit(KEY_V) != 0 && _Menu && _Menu->IsEnabled() != 0) PlayClipboardCode();
+  // The band above the menus: the records and the rules.
+  if (pzState::CurrentState.get() == this)
+    RunBand(shared_from_this(), _Menu->IsEnabled() != 0 ? _Menu : _Settings);
   return 0;
 }
 
@@ -250,6 +254,7 @@ int pzMenuState::Render() {
   DrawText(kCreditFont, left, static_cast<float>(layout.y + layout.height - scaled(38)));
   DrawText(kCreditGame, left, static_cast<float>(layout.y + layout.height - scaled(22)));
   SetScale(1.0f, 1.0f);
+  RenderBand();
   return 0;
 }
 
