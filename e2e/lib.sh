@@ -1,5 +1,5 @@
 # Shared steps of the end-to-end journeys. Each journey is a bash script run as
-#   test_NAME.sh TESSALY_BINARY WM_CLOSE_BINARY REFUSE_X_MODULE
+#   test_NAME.sh TESSALY_BINARY WM_CLOSE_BINARY REFUSE_X_MODULE SLOW_FRAME_MODULE
 # that sources this file, starts its own Xvfb display and works in its own scratch directory.
 #
 # A journey waits for what it is about to check, never for a time: the game draws and saves at its own pace
@@ -15,6 +15,8 @@ E2E_WM_CLOSE=$(realpath "$2")
 # The module that makes the game's first connections to the X server fail (refuse_x.cpp), for the journeys
 # that preload it.
 E2E_REFUSE_X=${3:+$(realpath "$3")}
+# The module that makes the frame after one click slow (slow_frame.cpp).
+E2E_SLOW_FRAME=${4:+$(realpath "$4")}
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-e2e.XXXXXX")
 E2E_XVFB_PID=""
 E2E_WM_PID=""

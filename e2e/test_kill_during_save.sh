@@ -17,11 +17,7 @@ start_display() {
     Xvfb ":${n}" -screen 0 "$1" -nolisten tcp -noreset >"${E2E_DIR}/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     export DISPLAY=":${n}"
-    for i in $(seq 1 250); do
-      if xdpyinfo >/dev/null 2>&1; then return 0; fi
-      kill -0 "${E2E_XVFB_PID}" 2>/dev/null || break
-      sleep 0.02
-    done
+    if e2e_wait_until "Xvfb answers on ${DISPLAY}" e2e_display_answers; then return 0; fi
     kill "${E2E_XVFB_PID}" 2>/dev/null || true
   done
   fail "no X display could be started"
@@ -29,13 +25,14 @@ start_display() {
 
 MOUNTED=""
 kill_cleanup() {
+  local status=$?
   if [[ -n "${E2E_PID}" ]]; then
     kill -9 "${E2E_PID}" 2>/dev/null || true
     wait "${E2E_PID}" 2>/dev/null || true
     E2E_PID=""
   fi
   [[ -n "${MOUNTED}" ]] && { umount "${MOUNTED}" 2>/dev/null || umount -l "${MOUNTED}" 2>/dev/null || true; }
-  e2e_cleanup
+  e2e_cleanup "${status}"
 }
 trap kill_cleanup EXIT
 
@@ -48,13 +45,17 @@ quick_click() {
 
 # Waits for the first frame (the window is black until then), so that clicks reach the menu.
 wait_drawn() {
-  local i
-  for i in $(seq 1 100); do
-    e2e_shot "${E2E_DIR}/shot.png"
-    [[ "$(e2e_pixel "${E2E_DIR}/shot.png" 320 495)" == "255,255,255" ]] && return 0
-    sleep 0.05
-  done
-  fail "the window was never drawn"
+  e2e_wait_pixel "${E2E_DIR}/shot.png" 320 495 255,255,255 || fail "the window was never drawn"
+}
+# The dark pixels of row 0, which reads "Single-player Standard" on the main menu and "Glass: On" on the
+# settings menu; the pointer on row 4 leaves it as it is.
+row0_dark() { e2e_dark_pixels "$1" 30 40 280 25; }
+# Opens the settings menu from the main menu just drawn (shot.png) and waits until it is shown.
+open_settings() {
+  local menu
+  menu=$(row0_dark "${E2E_DIR}/shot.png")
+  quick_click 4
+  e2e_wait_dark "${E2E_DIR}/settings.png" "row 0" 30 40 280 25 -ne "${menu}" || fail "Settings did not open the settings menu"
 }
 
 # The file config.ini becomes when FadeDuration is set to $2 in the file $1: the same bytes, that one line
@@ -90,16 +91,17 @@ for k in $(seq 1 "${KILLS}"); do
   (( next >= 0 )) || { button=1; next=$((fade + 4)); }
   with_fade "${E2E_DIR}/old.ini" "${next}" > "${E2E_DIR}/new.ini"
 
-  quick_click 4                  # Settings
-  sleep 0.05
+  open_settings
   # The killer is armed before the click, since a save takes only milliseconds. Two times in three it
-  # strikes once the save's temporary file appears, at once or after a short spin (inside the writing and
-  # flushing); otherwise after a random 0 to 60 ms from the click: before, during or after the save.
+  # strikes once the save's temporary file appears (it looks for as long as a wait lasts), at once or after
+  # a short spin (inside the writing and flushing); otherwise after a random 0 to 60 ms from the click:
+  # before, during or after the save. There the moment is the subject, so it is a time.
   watched=0
   if (( RANDOM % 3 != 0 )); then
     watched=1; (( ++armed ))
     spin=$((RANDOM % 3 == 0 ? 0 : RANDOM % 400))
-    ( for ((i = 0; i < 300000; ++i)); do compgen -G "${run}/${tmp_glob}" >/dev/null && break; done
+    ( until=$((SECONDS + E2E_WAIT_SECONDS))
+      until compgen -G "${run}/${tmp_glob}" >/dev/null || ((SECONDS > until)); do :; done
       for ((i = 0; i < spin; ++i)); do :; done
       kill -9 "${E2E_PID}" ) &
   else
@@ -168,17 +170,19 @@ cp "${ini}" "${E2E_DIR}/before_full.ini"
 dd if=/dev/zero of="${full}/filler" bs=4k 2>/dev/null || true    # until the file system is full
 e2e_launch "${full}"
 wait_drawn
-quick_click 4; sleep 0.05
-quick_click 1; sleep 0.3      # Fade time up: the save cannot be written
+open_settings
+quick_click 1                 # Fade time up: the save cannot be written, and the game says so on stderr
+e2e_wait_file_holds "${E2E_DIR}/game.err" '^tessaly: cannot save' || fail "a save on a full file system was not reported"
 e2e_running || fail "a save on a full file system ended the game"
 cmp -s "${full}/config.ini" "${E2E_DIR}/before_full.ini" || fail "a save on a full file system changed config.ini"
 [[ -z "$(temporaries "${full}")" ]] || fail "a failed save left its temporary file behind"
 
 # Space again: the next change is saved whole, with the value the menu shows (two steps up).
 rm -f "${full}/filler"
-quick_click 1; sleep 0.3
+quick_click 1
 with_fade "${E2E_DIR}/before_full.ini" $(( $(fade_of "${E2E_DIR}/before_full.ini") + 8 )) > "${E2E_DIR}/after_full.ini"
-cmp -s "${full}/config.ini" "${E2E_DIR}/after_full.ini" || fail "the save after freeing space did not write the new file"
+e2e_wait_file_is "${full}/config.ini" "${E2E_DIR}/after_full.ini" ||
+  fail "the save after freeing space did not write the new file"
 e2e_close
 e2e_wait_exit
 [[ "${E2E_STATUS}" == 0 ]] || fail "exit status ${E2E_STATUS} after a failed save"
