@@ -480,6 +480,16 @@ e2e_check_game() {
   e2e_wait_shot "the main menu" "${E2E_DIR}/shots/${name}-menu.png" e2e_no_board || fail "Escape did not leave the ${7//-/ }"
 }
 e2e_no_board() { ! e2e_shows_board "$1"; }
+# The screens of the default window (325 x 500, the Classic look), told apart by the right half of row 0:
+# "Single-player Standard" reaches into it, "Glass: On" does not; a game shows its board. Each waits for its
+# screen, keeping the screenshot as $1.
+e2e_is_main_menu() { e2e_no_board "$1" && e2e_dark_is "$1" 160 40 150 25 -gt 300; }
+e2e_is_settings_menu() {
+  e2e_no_board "$1" && e2e_dark_is "$1" 160 40 150 25 -lt 50 && e2e_dark_is "$1" 30 40 130 25 -gt 200
+}
+e2e_wait_main_menu() { e2e_wait_shot "the main menu" "$1" e2e_is_main_menu; }
+e2e_wait_settings_menu() { e2e_wait_shot "the settings menu" "$1" e2e_is_settings_menu; }
+e2e_wait_board() { e2e_wait_shot "a board" "$1" e2e_shows_board; }
 
 # The game, resized to $1 x $2, laid out for "Height" $3 at $4 pixels from the left (the board's middle cell at
 # ($5, $6) of the layout): the menu on screen when the window changed, a new Custom game, and a game that was
