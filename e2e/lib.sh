@@ -162,20 +162,25 @@ e2e_wait_changed() {
 e2e_wait_shows() {
   e2e_wait_shot "the window shows $(basename "$2") ${5:+in ${5}x${6}+${3}+${4}}" "$1" e2e_box_equals "$2" "${@:3}"
 }
-# Waits until the window shows the same frame twice in a row (in the box $2, $3, width $4, height $5 only,
-# if given): whatever was moving (a fade) has come to rest. Keeps the screenshot as $1.
+# Waits until the window shows the same frame in three screenshots in a row (in the box $2, $3, width $4,
+# height $5 only, if given): whatever was moving (a fade) has come to rest. Keeps the screenshot as $1.
 e2e_wait_still() {
   local shot=$1
   shift
   e2e_shot "${shot}.prev" 2>/dev/null || true
+  E2E_STILL_SHOTS=0
   e2e_wait_until "the window at rest ${3:+in ${3}x${4}+${1}+${2}}" e2e_still "${shot}" "$@"
 }
 e2e_still() {
   local shot=$1
   shift
   e2e_shot "${shot}" 2>/dev/null || return 1
-  if e2e_box_equals "${shot}" "${shot}.prev" "$@"; then return 0; fi
-  cp "${shot}" "${shot}.prev"
+  if e2e_box_equals "${shot}" "${shot}.prev" "$@"; then
+    ((++E2E_STILL_SHOTS >= 2)) && return 0
+  else
+    E2E_STILL_SHOTS=0
+    cp "${shot}" "${shot}.prev"
+  fi
   return 1
 }
 
