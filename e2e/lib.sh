@@ -184,6 +184,18 @@ e2e_still() {
   return 1
 }
 
+# Waits until the game has taken all the input sent before, for a check that something did not happen: the
+# pointer, resting at ($7, $8), goes to ($1, $2), where it changes the box ($3, $4, width $5, height $6) (a
+# menu row it highlights), and back; each change is waited for, and input is taken in order.
+e2e_wait_input_taken() {
+  local rest=${E2E_DIR}/input-rest.png
+  e2e_wait_still "${rest}" || return 1
+  e2e_point "$1" "$2"
+  e2e_wait_changed "${E2E_DIR}/input-taken.png" "${rest}" "$3" "$4" "$5" "$6" || return 1
+  e2e_point "$7" "$8"
+  e2e_wait_shows "${E2E_DIR}/input-taken.png" "${rest}" "$3" "$4" "$5" "$6"
+}
+
 # Waits until file $1 has a line that matches the regular expression $2 (bytes as they are: "\r" is part of
 # the line), or, for e2e_wait_file_lacks, has none (or is not there).
 e2e_wait_file_holds() {
