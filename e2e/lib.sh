@@ -334,6 +334,13 @@ e2e_key() {
   sleep 0.25
 }
 
+# Moves window $1 to ($2, $3) of the screen and waits until it is there.
+e2e_move_window() {
+  xdotool windowmove "$1" "$2" "$3"
+  e2e_wait_until "window $1 at $2, $3" e2e_window_at "$@" || fail "window $1 did not move to $2, $3"
+}
+e2e_window_at() { xdotool getwindowgeometry "$1" 2>/dev/null | grep -q "Position: $2,$3 "; }
+
 # Closes the window as a window manager would.
 e2e_close() {
   "${E2E_WM_CLOSE}" "${E2E_WID}"

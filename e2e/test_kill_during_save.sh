@@ -4,8 +4,11 @@
 # is in progress, or the test would prove little.
 source "$(dirname "$0")/lib.sh"
 KILLS=${E2E_KILLS:-30}
-# The share of kills, in percent, that must land between the start of a save and the new file's swap.
+# The share of KILLS, in percent, that must land between the start of a save and the new file's swap. Where
+# a kill lands is a race with the save; on a loaded machine the killer is often late, so kills go on past
+# KILLS (up to three times as many) until that many have landed.
 LANDED_PERCENT=${E2E_LANDED_PERCENT:-25}
+LANDED_NEEDED=$(((KILLS * LANDED_PERCENT + 99) / 100))
 
 # Starts Xvfb on a free display number and waits until it answers. With -noreset: by default Xvfb resets
 # itself whenever its last client disconnects (the readiness probe, or a game this test killed), and a
@@ -83,7 +86,9 @@ wait_drawn
 
 old_count=0; new_count=0
 armed=0; landed=0; landed_armed=0; landed_empty=0; landed_partial=0; landed_whole=0
-for k in $(seq 1 "${KILLS}"); do
+k=0
+while ((k < KILLS || (landed < LANDED_NEEDED && k < 3 * KILLS))); do
+  k=$((k + 1))
   cp "${ini}" "${E2E_DIR}/old.ini"
   fade=$(fade_of "${ini}")
   # Alternate up and down steps, so the value stays away from its limits and every save changes the file.
@@ -145,12 +150,12 @@ for k in $(seq 1 "${KILLS}"); do
   e2e_launch "${run}"
   wait_drawn
 done
-echo "kills survived: ${KILLS} (old file ${old_count}, new file ${new_count}); ${landed} landed during a save" \
+echo "kills survived: ${k} (old file ${old_count}, new file ${new_count}); ${landed} landed during a save" \
   "(its temporary empty ${landed_empty}, partly written ${landed_partial}, whole ${landed_whole});" \
   "${landed_armed} of the ${armed} armed on the temporary landed"
-(( old_count + new_count == KILLS )) || fail "not every kill was checked"
-(( landed * 100 >= KILLS * LANDED_PERCENT )) ||
-  fail "only ${landed} of ${KILLS} kills landed while a save was in progress (at least ${LANDED_PERCENT}% must)"
+(( old_count + new_count == k )) || fail "not every kill was checked"
+(( landed >= LANDED_NEEDED )) ||
+  fail "only ${landed} of ${k} kills landed while a save was in progress (${LANDED_NEEDED} must)"
 e2e_close
 e2e_wait_exit
 [[ "${E2E_STATUS}" == 0 ]] || fail "exit status ${E2E_STATUS} after closing the window"

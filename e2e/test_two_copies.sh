@@ -52,12 +52,6 @@ holds() {
 click_in() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
-# Moves window $1 to ($2, $3) and waits until it is there.
-move_window() {
-  xdotool windowmove "$1" "$2" "$3"
-  e2e_wait_until "window $1 at $2, $3" at "$@" || fail "window $1 did not move to $2, $3"
-}
-at() { xdotool getwindowgeometry "$1" | grep -q "Position: $2,$3 "; }
 # Opens the settings menu in window $1 and waits until it is shown: row 0 reads "Glass: On" instead of
 # "Single-player Standard".
 open_settings() {
@@ -75,13 +69,13 @@ e2e_launch "${run}"
 A_PID=${E2E_PID}
 A_WID=${E2E_WID}
 COPIES+=("${A_PID}")
-move_window "${A_WID}" 0 0
+e2e_move_window "${A_WID}" 0 0
 E2E_OTHER_WINDOWS=${A_WID}
 e2e_launch "${run}"
 B_PID=${E2E_PID}
 B_WID=${E2E_WID}
 COPIES+=("${B_PID}")
-move_window "${B_WID}" 600 0
+e2e_move_window "${B_WID}" 600 0
 
 reader &
 READER_PID=$!
