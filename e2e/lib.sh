@@ -504,6 +504,17 @@ e2e_check_game() {
   e2e_wait_shot "the main menu" "${E2E_DIR}/shots/${name}-menu.png" e2e_no_board || fail "Escape did not leave the ${7//-/ }"
 }
 e2e_no_board() { ! e2e_shows_board "$1"; }
+# Pixels of the board of the default window (5 x 5 cells of 61 pixels from (10, 135)) in screenshot $1 that a
+# piece held over it colours: lime where it fits, red where it does not. The top left cell is left out: with
+# the pointer off the board, the box of the piece dealt stands over it.
+e2e_held_pixels() {
+  /usr/bin/convert "$1" -crop 305x305+10+135 +repage -fill black -draw 'rectangle 0,0 62,62' \
+    -fill white -opaque 'rgb(0,255,0)' -opaque 'rgb(255,0,0)' -fill black +opaque white \
+    -format '%[fx:int(w*h*mean+0.5)]' info:
+}
+# Whether screenshot $1 shows a game's board with no piece held over it (the pointer is off the board; the
+# piece then waits in its box).
+e2e_idle_board() { e2e_shows_board "$1" && (($(e2e_held_pixels "$1") == 0)); }
 # The screens of the default window (325 x 500, the Classic look), told apart by the right half of row 0:
 # "Single-player Standard" reaches into it, "Glass: On" does not; a game shows its board. Each waits for its
 # screen, keeping the screenshot as $1.

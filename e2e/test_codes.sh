@@ -11,12 +11,7 @@ clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 clipboard_holds_code() { [[ "$(clipboard)" =~ ^V[${alphabet}]{9}$ ]]; }
 clipboard_is() { [[ "$(clipboard)" == "$1" ]]; }
 game_over() { (($(blue_pixels "$1" 10 370 305 25) > 50)); }
-# Whether screenshot $1 shows a game's board with the pointer off it (no lime cell under a held piece).
-idle_board() {
-  e2e_shows_board "$1" &&
-    (($(/usr/bin/convert "$1" -crop 305x305+10+135 +repage -fill black +opaque 'rgb(0,255,0)' \
-      -fill white -opaque 'rgb(0,255,0)' -format '%[fx:int(w*h*mean+0.5)]' info:) == 0))
-}
+
 # Pixels of the dark blue game-over text in the box ($2, $3, width $4, height $5) of screenshot $1.
 blue_pixels() {
   /usr/bin/convert "$1" -crop "$4x$5+$2+$3" +repage -fx '(b - r) > 0.12' -format '%[fx:int(w*h*mean+0.5)]' info:
@@ -41,7 +36,7 @@ with_check() {
 e2e_launch "${E2E_DIR}/first"
 e2e_tap 60 97
 e2e_point 5 480
-e2e_wait_shot "a Survival game, the pointer off its board" "${E2E_DIR}/first.png" idle_board || fail "no Survival game"
+e2e_wait_shot "a Survival game, the pointer off its board" "${E2E_DIR}/first.png" e2e_idle_board || fail "no Survival game"
 piece_boxes "${E2E_DIR}/first.png" "${E2E_DIR}/first_boxes.png"
 e2e_tap 5 480 3
 e2e_point 5 480
@@ -58,7 +53,7 @@ E2E_OTHER_WINDOWS=${first_wid}
 e2e_launch "${E2E_DIR}/second"
 e2e_press ctrl+v
 e2e_point 5 480
-e2e_wait_shot "the pasted game, the pointer off its board" "${E2E_DIR}/pasted.png" idle_board || fail "Ctrl+V started no game"
+e2e_wait_shot "the pasted game, the pointer off its board" "${E2E_DIR}/pasted.png" e2e_idle_board || fail "Ctrl+V started no game"
 piece_boxes "${E2E_DIR}/pasted.png" "${E2E_DIR}/pasted_boxes.png"
 same_image "${E2E_DIR}/first_boxes.png" "${E2E_DIR}/pasted_boxes.png" || fail "the pasted code deals other pieces"
 e2e_close
@@ -73,7 +68,7 @@ e2e_wait_exit
 E2E_ARGS=(--play "${code}")
 e2e_launch "${E2E_DIR}/third"
 e2e_point 5 480
-e2e_wait_shot "the game of the code, the pointer off its board" "${E2E_DIR}/played.png" idle_board || fail "--play started no game"
+e2e_wait_shot "the game of the code, the pointer off its board" "${E2E_DIR}/played.png" e2e_idle_board || fail "--play started no game"
 piece_boxes "${E2E_DIR}/played.png" "${E2E_DIR}/played_boxes.png"
 same_image "${E2E_DIR}/first_boxes.png" "${E2E_DIR}/played_boxes.png" || fail "--play deals other pieces"
 e2e_close

@@ -18,18 +18,11 @@ piece_boxes() { /usr/bin/convert "$1" -crop 180x115+10+10 +repage "$2"; }
 same_image() { [[ "$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1)" == 0 ]]; }
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 clipboard_is() { [[ "$(clipboard)" == "$1" ]]; }
-# Whether screenshot $1 shows a game's empty board with the pointer off it: no cell lime or red under a piece
-# that follows the pointer (the piece then waits in its box).
-idle_board() {
-  e2e_shows_board "$1" &&
-    (($(/usr/bin/convert "$1" -crop 305x305+10+135 +repage -fill black +opaque 'rgb(0,255,0)' \
-      -fill white -opaque 'rgb(0,255,0)' -format '%[fx:int(w*h*mean+0.5)]' info:) == 0))
-}
 # Starts today's deal from row 5 of a fresh main menu and keeps its piece boxes as $1.
 start_deal() {
   e2e_tap 60 277
   e2e_point 5 480
-  e2e_wait_shot "a new deal, the pointer off its board" "${E2E_DIR}/deal.png" idle_board || fail "row 5 started no deal"
+  e2e_wait_shot "a new deal, the pointer off its board" "${E2E_DIR}/deal.png" e2e_idle_board || fail "row 5 started no deal"
   piece_boxes "${E2E_DIR}/deal.png" "$1"
 }
 
@@ -73,7 +66,7 @@ e2e_wait_until "the share line on the clipboard again" clipboard_is "${share}" |
 # is compared once the game has ended: by then the store has written all it was given).
 e2e_tap 100 377
 e2e_point 5 480
-e2e_wait_shot "practice, the pointer off its board" "${E2E_DIR}/practice.png" idle_board || fail "no practice game"
+e2e_wait_shot "practice, the pointer off its board" "${E2E_DIR}/practice.png" e2e_idle_board || fail "no practice game"
 piece_boxes "${E2E_DIR}/practice.png" "${E2E_DIR}/practice_boxes.png"
 same_image "${E2E_DIR}/a_boxes.png" "${E2E_DIR}/practice_boxes.png" || fail "practice does not deal the day's pieces"
 e2e_tap 5 480 3

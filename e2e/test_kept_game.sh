@@ -47,15 +47,8 @@ area_at_rest() {
   e2e_wait_still "$1" 10 135 305 305 || fail "the board never came to rest"
   play_area "$1" "$2"
 }
-# Pixels of the board in screenshot $1 that a held piece colours (lime where it fits, red where it does not).
-# The top left cell is left out: with the pointer off the board, the box of the piece dealt stands over it.
-held_pixels() {
-  /usr/bin/convert "$1" -crop 305x305+10+135 +repage -fill black -draw 'rectangle 0,0 62,62' \
-    -fill white -opaque 'rgb(0,255,0)' -opaque 'rgb(255,0,0)' -fill black +opaque white \
-    -format '%[fx:int(w*h*mean+0.5)]' info:
-}
-holds_piece() { (($(held_pixels "$1") > 100)); }
-holds_none() { (($(held_pixels "$1") == 0)); }
+holds_piece() { (($(e2e_held_pixels "$1") > 100)); }
+holds_none() { (($(e2e_held_pixels "$1") == 0)); }
 # A click on the board cell at ($1, $2), the pointer then back off the board; PLACED counts it when it placed
 # the piece (a piece that does not fit there is not placed). Once a piece held over the board has been shown
 # and taken away again, the game has taken the click.
