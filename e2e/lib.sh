@@ -116,7 +116,12 @@ e2e_wait_shot() {
 e2e_shot_shows() {
   local shot=$1 test=$2
   shift 2
-  e2e_shot "${shot}" 2>/dev/null && "${test}" "${shot}" "$@"
+  if ! e2e_shot "${shot}" 2>/dev/null; then
+    # No window to look at: once the game has ended, nothing will come.
+    [[ -n "${E2E_PID}" ]] && ! e2e_running && E2E_WAIT_GIVE_UP=1
+    return 1
+  fi
+  "${test}" "${shot}" "$@"
 }
 
 # Tests of a screenshot $1, for e2e_wait_shot: pixel ($2, $3) is (or is not) "R,G,B" $4; the dark pixels in
