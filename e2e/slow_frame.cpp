@@ -3,9 +3,9 @@
 // Loaded with LD_PRELOAD into the game, it wraps SDL_PeepEvents(), through which the game takes its input.
 // When the game takes the mouse button press numbered SLOW_FRAME_CLICK (1 for the first; none when it is not
 // set), the module sleeps SLOW_FRAME_MS milliseconds (300 by default) before handing it on: the frame that
-// answers the click is shown that much later. It says so on stderr, and once it has slept it creates the
-// file SLOW_FRAME_WOKE names (if set), so that a test can tell a screenshot taken during the sleep from one
-// taken after it. SDL's own headers are not included: the few values used are those of its stable ABI.
+// answers the click is shown that much later. It says so on stderr, and creates the file SLOW_FRAME_TOOK
+// names (if set) when it takes the click and the file SLOW_FRAME_WOKE names once it has slept, so that a test
+// can time a pause from the click's arrival and tell a check made during the sleep from one made after it. SDL's own headers are not included: the few values used are those of its stable ABI.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,6 +33,14 @@ std::atomic<long> presses{0};
 
 void Say(const char* text) { (void)!write(STDERR_FILENO, text, std::strlen(text)); }
 
+// Creates the file the environment variable name names, if it is set.
+void Mark(const char* name) {
+  const char* path = std::getenv(name);
+  if (path == nullptr || *path == '\0') return;
+  const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (file >= 0) close(file);
+}
+
 }  // namespace
 
 extern "C" int SDL_PeepEvents(void* events, int count, int action, uint32_t minType, uint32_t maxType) {
@@ -47,13 +55,11 @@ extern "C" int SDL_PeepEvents(void* events, int count, int action, uint32_t minT
   const long ms = FromEnvironment("SLOW_FRAME_MS", 300);
   char line[120];
   std::snprintf(line, sizeof line, "slow_frame: click %ld, sleeping %ld ms\n", slowClick, ms);
+  Mark("SLOW_FRAME_TOOK");
   Say(line);
   const timespec pause{ms / 1000, (ms % 1000) * 1000000};
   nanosleep(&pause, nullptr);
-  if (const char* woke = std::getenv("SLOW_FRAME_WOKE"); woke != nullptr && *woke != '\0') {
-    const int file = open(woke, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (file >= 0) close(file);
-  }
+  Mark("SLOW_FRAME_WOKE");
   Say("slow_frame: woke\n");
   return taken;
 }
