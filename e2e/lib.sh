@@ -384,7 +384,8 @@ e2e_start_wm() {
 e2e_wm_there() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # Resizes the window to $1 x $2 as a player dragging its frame would, and waits until the game has drawn it:
-# the frame at the new size is at rest, and its bottom-right corner is drawn (black until then).
+# the frame at the new size is at rest below its top quarter (where a game in play has its time bar, which
+# runs on), and its bottom-right corner is drawn (black until then).
 e2e_resize() {
   xdotool windowsize "${E2E_WID}" "$1" "$2"
   e2e_wait_size "$1" "$2" || fail "the window did not take the size $1 x $2"
@@ -399,7 +400,11 @@ e2e_drawn_at() {
   e2e_shot "${shot}" 2>/dev/null || return 1
   [[ "$(/usr/bin/identify -format '%w %h' "${shot}")" == "$1 $2" ]] || return 1
   [[ "$(e2e_pixel "${shot}" $(($1 - 2)) $(($2 - 2)))" != 0,0,0 ]] || return 1
-  if [[ -e "${shot}.prev" ]] && e2e_box_equals "${shot}" "${shot}.prev"; then rm -f "${shot}.prev"; return 0; fi
+  if [[ -e "${shot}.prev" ]] && [[ "$(/usr/bin/identify -format '%w %h' "${shot}.prev")" == "$1 $2" ]] &&
+    e2e_box_equals "${shot}" "${shot}.prev" 0 $(($2 / 4)) "$1" $(($2 - $2 / 4)); then
+    rm -f "${shot}.prev"
+    return 0
+  fi
   cp "${shot}" "${shot}.prev"
   return 1
 }
