@@ -214,11 +214,6 @@ e2e_lacks() { ! grep -qa -e "$2" "$1" 2>/dev/null; }
 e2e_wait_file_is() {
   e2e_wait_until "$(basename "$1") is $(basename "$2")" cmp -s "$1" "$2"
 }
-# Waits until file $1 differs from file $2 (or is gone).
-e2e_wait_file_differs() {
-  e2e_wait_until "$(basename "$1") differs from $(basename "$2")" e2e_differs "$1" "$2"
-}
-e2e_differs() { ! cmp -s "$1" "$2"; }
 # Waits until something is at path $1, or, for e2e_wait_gone, nothing is.
 e2e_wait_there() { e2e_wait_until "$1 is there" test -e "$1"; }
 e2e_wait_gone() { e2e_wait_until "$1 is gone" e2e_not_there "$1"; }
