@@ -346,18 +346,22 @@ e2e_close() {
   "${E2E_WM_CLOSE}" "${E2E_WID}"
 }
 
-# Waits for the game to end and sets E2E_STATUS to its exit status.
+# Waits for the game (or the process $1, a child of the journey's shell) to end and sets E2E_STATUS to its
+# exit status.
 e2e_wait_exit() {
-  e2e_wait_until "the game (process ${E2E_PID}) ends" e2e_ended || fail "the game did not end"
+  local pid=${1:-${E2E_PID}}
+  e2e_wait_until "process ${pid} ends" e2e_ended "${pid}" || fail "process ${pid} did not end"
   set +e
-  wait "${E2E_PID}" 2>/dev/null
+  wait "${pid}" 2>/dev/null
   E2E_STATUS=$?
   set -e
-  E2E_PID=""
-  E2E_WID=""
+  if [[ "${pid}" == "${E2E_PID}" ]]; then
+    E2E_PID=""
+    E2E_WID=""
+  fi
 }
-# Whether the game has ended (a process that is not this shell's child is waited for by its pid alone).
-e2e_ended() { ! kill -0 "${E2E_PID}" 2>/dev/null || [[ "$(ps -o stat= -p "${E2E_PID}" 2>/dev/null)" == Z* ]]; }
+# Whether process $1 has ended (a zombie has: only its status is left to collect).
+e2e_ended() { ! kill -0 "$1" 2>/dev/null || [[ "$(ps -o stat= -p "$1" 2>/dev/null)" == Z* ]]; }
 
 # Whether the game is still running.
 e2e_running() {
