@@ -13,11 +13,7 @@ start_display() {
     Xvfb ":${n}" -screen 0 "$1" -nolisten tcp -noreset >"${E2E_DIR}/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     export DISPLAY=":${n}"
-    for i in $(seq 1 250); do
-      if xdpyinfo >/dev/null 2>&1; then return 0; fi
-      kill -0 "${E2E_XVFB_PID}" 2>/dev/null || break
-      sleep 0.02
-    done
+    if e2e_wait_until "Xvfb answers on ${DISPLAY}" e2e_display_answers; then return 0; fi
     kill "${E2E_XVFB_PID}" 2>/dev/null || true
   done
   fail "no X display could be started"
@@ -29,6 +25,7 @@ MOUNTS=()
 # Directories made outside the scratch directory (on another file system), removed at the end.
 OUTSIDE=()
 hostile_cleanup() {
+  local status=$?
   if [[ -n "${E2E_PID}" ]]; then
     kill -9 "${E2E_PID}" 2>/dev/null || true
     wait "${E2E_PID}" 2>/dev/null || true
@@ -38,7 +35,7 @@ hostile_cleanup() {
   for m in "${MOUNTS[@]}"; do umount "${m}" 2>/dev/null || umount -l "${m}" 2>/dev/null || true; done
   for m in "${OUTSIDE[@]}"; do rm -rf "${m}"; done
   chmod -R u+w "${E2E_DIR}" 2>/dev/null || true
-  e2e_cleanup
+  e2e_cleanup "${status}"
 }
 trap hostile_cleanup EXIT
 
@@ -145,35 +142,41 @@ menu_geometry() {
   MENU_LINE=${line}
 }
 row_y() { echo $((MENU_TOP + $1 * MENU_ROW + MENU_LINE / 2)); }
-# A click with only the pause the game needs to take it: events are handled in order at the next frame.
+# Clicks are handled in order, so they need no pause: each screen they lead to is waited for.
 click_row() {
   xdotool mousemove --window "${E2E_WID}" "${MENU_X}" "$(row_y "$1")" click "${2:-1}"
-  sleep 0.05
 }
 click_at() {
   xdotool mousemove --window "${E2E_WID}" "$1" "$2" click "${3:-1}"
-  sleep 0.05
+}
+# The dark pixels of menu row 0 in screenshot $1: "Single-player Standard" on the main menu, "Glass: On" or
+# "Glass: Off" on the settings menu (the pointer on another row leaves it as it is).
+row0_dark() { e2e_dark_pixels "$1" $((MENU_X - 3)) "${MENU_TOP}" $((MENU_LINE * 8)) "${MENU_LINE}"; }
+# Waits until row 0 has other than $1 dark pixels (a new menu, or a new value), keeping the screenshot as $2.
+wait_row0() {
+  e2e_wait_dark "$2" "row 0" $((MENU_X - 3)) "${MENU_TOP}" $((MENU_LINE * 8)) "${MENU_LINE}" -ne "$1"
 }
 
-# Waits up to 5 s for config.ini to differ from fingerprint $2 (a save is written at the next frame).
+# Waits for config.ini to differ from fingerprint $2 (the store writes it from a thread of its own).
 wait_saved() {
-  local i
-  for i in $(seq 1 100); do
-    [[ "$(fingerprint "$1")" != "$2" ]] && return 0
-    sleep 0.05
-  done
-  return 1
+  e2e_wait_until "config.ini changed" fingerprint_differs "$1" "$2"
 }
+fingerprint_differs() { [[ "$(fingerprint "$1")" != "$2" ]]; }
 
 # Waits until the first frame is shown: the window is black until then.
 wait_drawn() {
-  local w=$1 h=$2 i
-  for i in $(seq 1 100); do
-    e2e_shot "${E2E_DIR}/shot.png"
-    [[ "$(e2e_pixel "${E2E_DIR}/shot.png" $((w - 3)) $((h - 3)))" == "255,255,255" ]] && return 0
-    sleep 0.1
-  done
-  fail "$3: the window was never drawn"
+  e2e_wait_pixel "${E2E_DIR}/shot.png" $(($1 - 3)) $(($2 - 3)) 255,255,255 || fail "$3: the window was never drawn"
+}
+# Pixels of the dark blue game-over text in the box ($2, $3, width $4, height $5) of screenshot $1.
+blue_pixels() {
+  /usr/bin/convert "$1" -crop "$4x$5+$2+$3" +repage -fx '(b - r) > 0.12' -format '%[fx:int(w*h*mean+0.5)]' info:
+}
+game_over() { (($(blue_pixels "$1" 130 250 65 25) > 50)); }
+# Clicks at ($1, $2) with button $3 on the board shown in board.png and waits for the board to change.
+board_click() {
+  e2e_shot "${E2E_DIR}/board.png"
+  click_at "$@"
+  e2e_wait_changed "${E2E_DIR}/moved.png" "${E2E_DIR}/board.png" 0 135 325 305
 }
 
 # Fingerprint of whatever is at config.ini: file bytes, a directory, anything else (never opened), or
@@ -190,16 +193,25 @@ play() {
   local what=$1 name=$2
   case "${what}" in
     custom)    # the clamped board: a placement, a skip, then back
-      click_row 2; sleep 0.2; click_at 162 287; click_at 162 287 3; sleep 0.2
+      click_row 2
+      e2e_wait_board "${E2E_DIR}/game.png" || fail "${name}: no Custom game"
+      board_click 162 287 || fail "${name}: a placement in the Custom game changed nothing"
+      board_click 162 287 3 || fail "${name}: a skip in the Custom game changed nothing"
       e2e_running || fail "${name}: Custom game crashed"
-      e2e_key Escape ;;
+      e2e_press Escape ;;
     hotseat)   # both players place and skip
-      click_row 3; sleep 0.2; click_at 162 287; click_at 100 200; click_at 162 287 3; click_at 162 287 3
-      sleep 0.2
+      click_row 3
+      e2e_wait_board "${E2E_DIR}/game.png" || fail "${name}: no Hotseat game"
+      board_click 162 287 || fail "${name}: a placement in the Hotseat game changed nothing"
+      click_at 100 200
+      board_click 162 287 3 || fail "${name}: a skip in the Hotseat game changed nothing"
+      board_click 162 287 3 || fail "${name}: the second skip in the Hotseat game changed nothing"
       e2e_running || fail "${name}: Hotseat game crashed"
-      e2e_key Escape ;;
+      e2e_press Escape ;;
     standard)  # a piece is skipped every frame: 35 moves run out at once; a click leaves the final screen
-      click_row 0; sleep 1.5; e2e_running || fail "${name}: Standard game crashed"
+      click_row 0
+      e2e_wait_shot "the game-over screen" "${E2E_DIR}/over.png" game_over || fail "${name}: the Standard game did not end"
+      e2e_running || fail "${name}: Standard game crashed"
       click_at 162 287 ;;
     -) ;;
   esac
@@ -230,27 +242,38 @@ run_row() {
   [[ "${w} ${h}" == "${width} ${height}" ]] || fail "${name}: window is ${w} x ${h}, expected ${width} x ${height}"
   wait_drawn "${w}" "${h}" "${name}"
   if [[ "${START}" == created ]]; then
-    printf '%s' "${DEFAULTS}" | cmp -s - "${dir}/config.ini" || fail "${name}: the first start did not write the defaults"
+    printf '%s' "${DEFAULTS}" >"${E2E_DIR}/defaults.ini"
+    e2e_wait_file_is "${dir}/config.ini" "${E2E_DIR}/defaults.ini" || fail "${name}: the first start did not write the defaults"
     before=$(fingerprint "${dir}")
   fi
   [[ "$(fingerprint "${dir}")" == "${before}" ]] || fail "${name}: config.ini changed although no setting was"
 
   menu_geometry "${height}"
+  local main settings
+  main=$(row0_dark "${E2E_DIR}/shot.png")
   click_row 4                     # Settings
+  wait_row0 "${main}" "${E2E_DIR}/settings.png" || fail "${name}: Settings did not open the settings menu"
+  settings=$(row0_dark "${E2E_DIR}/settings.png")
   click_row 0                     # Glass: toggles on any button and saves
+  wait_row0 "${settings}" "${E2E_DIR}/glass.png" || fail "${name}: the Glass row did not change"
   e2e_running || fail "${name}: a settings click ended the game"
   if [[ "${SAVE}" == changed ]]; then
     wait_saved "${dir}" "${before}" || fail "${name}: the settings click was not saved"
-    grep -qa $'^Glass=0\r$' "${dir}/config.ini" || fail "${name}: the saved file does not hold Glass=0"
+    e2e_wait_file_holds "${dir}/config.ini" $'^Glass=0\r$' || fail "${name}: the saved file does not hold Glass=0"
   else
-    sleep 0.3
+    # Judged again once the game has ended, when the store has done all it was given.
     [[ "$(fingerprint "${dir}")" == "${before}" ]] || fail "${name}: config.ini changed where it cannot be written"
   fi
   click_row 8                     # Return to main menu
+  e2e_wait_dark "${E2E_DIR}/main.png" "row 0" $((MENU_X - 3)) "${MENU_TOP}" $((MENU_LINE * 8)) "${MENU_LINE}" -eq "${main}" ||
+    fail "${name}: Return did not come back to the main menu"
   play "${what}" "${name}"
   click_row 6                     # Exit
   e2e_wait_exit
   [[ "${E2E_STATUS}" == 0 ]] || { cat "${E2E_DIR}/game.err" >&2; fail "${name}: exit status ${E2E_STATUS}"; }
+  if [[ "${SAVE}" != changed ]]; then
+    [[ "$(fingerprint "${dir}")" == "${before}" ]] || fail "${name}: config.ini changed where it cannot be written"
+  fi
   if [[ -n "${ERRLINES}" ]]; then
     local lines
     lines=$(wc -l < "${E2E_DIR}/game.err")

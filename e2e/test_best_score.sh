@@ -17,16 +17,21 @@ blue_pixels() {
 # Starts a Standard game from the main menu, optionally places the first piece on the middle cell, then
 # skips until its 35 moves are used, with the pointer off the board.
 play_standard() {
-  e2e_click 60 52
+  e2e_tap 60 52
+  e2e_wait_board "${E2E_DIR}/board.png" || fail "no Standard game"
   local skips=35
   if [[ "$1" == place ]]; then
-    e2e_click 162 287
+    e2e_tap 162 287
     skips=34
   fi
   local i
-  for i in $(seq 1 "${skips}"); do e2e_click 5 480 3; done
-  e2e_move 5 480
+  for i in $(seq 1 "${skips}"); do e2e_tap 5 480 3; done
+  e2e_point 5 480
+  e2e_wait_shot "the game-over screen" "${E2E_DIR}/over.png" game_over || fail "the game did not end after its moves"
+  # The game-over screen comes in with a fade.
+  e2e_wait_still "${E2E_DIR}/over.png" || fail "the game-over screen never came to rest"
 }
+game_over() { (($(blue_pixels "$1" 130 250 65 25) > 50)); }
 
 # Checks the game-over screen $1: the score line (top 280) lies within 10 pixels of each edge of the
 # 325-pixel window and reaches both; a best-score line stands below "Click to continue." (top 340).
@@ -44,12 +49,14 @@ check_game_over() {
   (( n > 100 )) || fail "${shot}: no best-score line under \"Click to continue.\" (${n} pixels)"
 }
 
-cmp -s "${config}" <(printf "${defaults}") || fail "the first start did not write the default config.ini"
+printf "${defaults}" >"${E2E_DIR}/defaults.ini"
+e2e_wait_file_is "${config}" "${E2E_DIR}/defaults.ini" || fail "the first start did not write the default config.ini"
 
 # First game: one piece placed, then skips. Its score is the first best.
 play_standard place
-e2e_shot "${E2E_DIR}/first.png"
+cp "${E2E_DIR}/over.png" "${E2E_DIR}/first.png"
 check_game_over "${E2E_DIR}/first.png"
+e2e_wait_file_holds "${config}" $'^Standard=-\{0,1\}[0-9]\{1,\}\r$' || fail "no Standard best score in config.ini: $(od -c "${config}")"
 best=$(sed -n 's/^Standard=\(-\{0,1\}[0-9]\{1,\}\)\r$/\1/p' "${config}")
 [[ -n "${best}" ]] || fail "no Standard best score in config.ini: $(od -c "${config}")"
 (( best > -238 )) || fail "best score ${best}: the placed piece's game ends above -238"
@@ -57,11 +64,13 @@ cmp -s "${config}" <(printf "${defaults}[Scores]\r\nStandard=%s\r\n\r\n" "${best
   fail "config.ini after the first game: $(od -c "${config}")"
 cp "${config}" "${E2E_DIR}/after-first.ini"
 
-e2e_click 162 250   # back to the main menu
+e2e_tap 162 250     # back to the main menu
+e2e_wait_main_menu "${E2E_DIR}/menu.png" || fail "a click on the game-over screen did not return to the main menu"
 
-# Second game: skips alone, -238 points, worse than the best: the file stays as it is.
+# Second game: skips alone, -238 points, worse than the best: the file stays as it is (judged again once the
+# game has ended, when the store has written all it was given).
 play_standard skips
-e2e_shot "${E2E_DIR}/second.png"
+cp "${E2E_DIR}/over.png" "${E2E_DIR}/second.png"
 check_game_over "${E2E_DIR}/second.png"
 cmp -s "${config}" "${E2E_DIR}/after-first.ini" || fail "a worse game changed config.ini: $(od -c "${config}")"
 
@@ -72,8 +81,10 @@ done
 differ=$(/usr/bin/compare -metric AE "${E2E_DIR}/first-best.png" "${E2E_DIR}/second-best.png" null: 2>&1 || true)
 (( ${differ%% *} > 100 )) || fail "the best-score line of the second game looks like the first's (${differ})"
 
-e2e_click 162 250
+e2e_tap 162 250
+e2e_wait_main_menu "${E2E_DIR}/menu.png" || fail "a click on the game-over screen did not return to the main menu"
 e2e_close
 e2e_wait_exit
 [[ "${E2E_STATUS}" == 0 ]] || fail "exit status ${E2E_STATUS} after closing the window"
+cmp -s "${config}" "${E2E_DIR}/after-first.ini" || fail "a worse game changed config.ini: $(od -c "${config}")"
 echo "PASS"

@@ -24,16 +24,17 @@ kill_games() {
   done
 }
 busy_cleanup() {
-  local pid
+  local status=$? pid
   for pid in "${POLLER_PID}" "${WATCHDOG_PID}" "${LANE_PIDS[@]}"; do
     [[ -n "${pid}" ]] && kill "${pid}" 2>/dev/null || true
   done
   kill_games
-  e2e_cleanup
+  e2e_cleanup "${status}"
 }
 trap busy_cleanup EXIT
 
-# Waits $1 seconds without starting a process (each one costs a few milliseconds of a loaded machine).
+# Waits $1 seconds without starting a process (each one costs a few milliseconds of a loaded machine). Time
+# is what it is used for: the polling tool's pace, and the budget.
 mkfifo "${E2E_DIR}/never"
 exec 9<>"${E2E_DIR}/never"
 pause() { read -r -t "$1" -u 9 || true; }

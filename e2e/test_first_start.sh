@@ -4,17 +4,16 @@ source "$(dirname "$0")/lib.sh"
 e2e_start_display
 e2e_launch
 
-expected=$(printf '[Display]\r\nFadeDuration=20\r\nGlass=1\r\nHeight=500\r\n\r\n[Game]\r\nHeight=5\r\nMoves=35\r\nSkips=3\r\nTime limit=25000\r\nWidth=5\r\n\r\n' | od -An -c)
-actual=$(od -An -c "${E2E_DIR}/run/config.ini")
-[[ "${actual}" == "${expected}" ]] || fail "config.ini differs from the defaults:
-${actual}"
+printf '[Display]\r\nFadeDuration=20\r\nGlass=1\r\nHeight=500\r\n\r\n[Game]\r\nHeight=5\r\nMoves=35\r\nSkips=3\r\nTime limit=25000\r\nWidth=5\r\n\r\n' \
+  >"${E2E_DIR}/expected.ini"
+e2e_wait_file_is "${E2E_DIR}/run/config.ini" "${E2E_DIR}/expected.ini" ||
+  fail "config.ini differs from the defaults:
+$(od -An -c "${E2E_DIR}/run/config.ini")"
 
-e2e_shot "${E2E_DIR}/menu.png"
 # The first row, "Single-player Standard", is drawn in black from (30, 40).
-dark=$(e2e_dark_pixels "${E2E_DIR}/menu.png" 30 40 200 25)
-(( dark > 50 )) || fail "no menu text in the first row (${dark} dark pixels)"
+e2e_wait_dark "${E2E_DIR}/menu.png" "the first row" 30 40 200 25 -gt 50 || fail "no menu text in the first row"
 
-e2e_key Escape
+e2e_press Escape
 e2e_wait_exit
 [[ "${E2E_STATUS}" == 0 ]] || fail "exit status ${E2E_STATUS} after Escape on the main menu"
 echo "PASS"

@@ -12,12 +12,13 @@ row_y() { echo $((52 + 45 * $1)); }
 for t in $(seq 1 "${TRIES}"); do
   e2e_launch "${run}"
   xdotool mousemove --window "${E2E_WID}" 60 "$(row_y 4)" click 1   # Settings
-  sleep 0.1
+  e2e_wait_settings_menu "${E2E_DIR}/settings.png" || fail "try ${t}: Settings did not open the settings menu"
   # Fade time up and down, a save each, until the game is gone.
   ( while kill -0 "${E2E_PID}" 2>/dev/null; do
       xdotool mousemove --window "${E2E_WID}" 60 "$(row_y 1)" click $((RANDOM % 2 == 0 ? 1 : 3)) 2>/dev/null || true
     done ) &
   clicker=$!
+  # The hangup comes at a random moment of the clicking: the moment is the subject, so it is a time.
   sleep "0.$(printf '%03d' $((RANDOM % 400)))"
   kill -HUP "${E2E_PID}"
   e2e_wait_exit

@@ -8,14 +8,16 @@ mkdir -p "${shots}"
 
 # Starts the game in directory $1 and keeps screenshots of its menu and of a new Custom game as $2-*.png.
 shoot() {
+  # The pointer starts in the screen's corner, so that no row is highlighted in the first frame.
+  xdotool mousemove 0 0
   e2e_launch "$1"
   read -r w h < <(e2e_size)
   [[ "${w} ${h}" == "700 1000" ]] || fail "$2: the window is ${w} x ${h}, expected 700 x 1000"
   e2e_dismiss_hint
-  e2e_move 1 1
-  e2e_shot "${shots}/$2-menu.png"
+  e2e_point 1 1
+  e2e_wait_still "${shots}/$2-menu.png" || fail "$2: the menu never came to rest"
   e2e_start_custom_game
-  e2e_shot "${shots}/$2-game-full.png"
+  e2e_wait_still "${shots}/$2-game-full.png" 0 250 700 750 || fail "$2: the new game never came to rest"
   e2e_board_and_panel "${shots}/$2-game.png" "${shots}/$2-game-full.png" 0 1000
   e2e_close
   e2e_wait_exit

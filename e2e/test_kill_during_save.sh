@@ -4,8 +4,11 @@
 # is in progress, or the test would prove little.
 source "$(dirname "$0")/lib.sh"
 KILLS=${E2E_KILLS:-30}
-# The share of kills, in percent, that must land between the start of a save and the new file's swap.
+# The share of KILLS, in percent, that must land between the start of a save and the new file's swap. Where
+# a kill lands is a race with the save; on a loaded machine the killer is often late, so kills go on past
+# KILLS (up to three times as many) until that many have landed.
 LANDED_PERCENT=${E2E_LANDED_PERCENT:-25}
+LANDED_NEEDED=$(((KILLS * LANDED_PERCENT + 99) / 100))
 
 # Starts Xvfb on a free display number and waits until it answers. With -noreset: by default Xvfb resets
 # itself whenever its last client disconnects (the readiness probe, or a game this test killed), and a
@@ -17,11 +20,7 @@ start_display() {
     Xvfb ":${n}" -screen 0 "$1" -nolisten tcp -noreset >"${E2E_DIR}/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     export DISPLAY=":${n}"
-    for i in $(seq 1 250); do
-      if xdpyinfo >/dev/null 2>&1; then return 0; fi
-      kill -0 "${E2E_XVFB_PID}" 2>/dev/null || break
-      sleep 0.02
-    done
+    if e2e_wait_until "Xvfb answers on ${DISPLAY}" e2e_display_answers; then return 0; fi
     kill "${E2E_XVFB_PID}" 2>/dev/null || true
   done
   fail "no X display could be started"
@@ -29,13 +28,14 @@ start_display() {
 
 MOUNTED=""
 kill_cleanup() {
+  local status=$?
   if [[ -n "${E2E_PID}" ]]; then
     kill -9 "${E2E_PID}" 2>/dev/null || true
     wait "${E2E_PID}" 2>/dev/null || true
     E2E_PID=""
   fi
   [[ -n "${MOUNTED}" ]] && { umount "${MOUNTED}" 2>/dev/null || umount -l "${MOUNTED}" 2>/dev/null || true; }
-  e2e_cleanup
+  e2e_cleanup "${status}"
 }
 trap kill_cleanup EXIT
 
@@ -48,13 +48,17 @@ quick_click() {
 
 # Waits for the first frame (the window is black until then), so that clicks reach the menu.
 wait_drawn() {
-  local i
-  for i in $(seq 1 100); do
-    e2e_shot "${E2E_DIR}/shot.png"
-    [[ "$(e2e_pixel "${E2E_DIR}/shot.png" 320 495)" == "255,255,255" ]] && return 0
-    sleep 0.05
-  done
-  fail "the window was never drawn"
+  e2e_wait_pixel "${E2E_DIR}/shot.png" 320 495 255,255,255 || fail "the window was never drawn"
+}
+# The dark pixels of row 0, which reads "Single-player Standard" on the main menu and "Glass: On" on the
+# settings menu; the pointer on row 4 leaves it as it is.
+row0_dark() { e2e_dark_pixels "$1" 30 40 280 25; }
+# Opens the settings menu from the main menu just drawn (shot.png) and waits until it is shown.
+open_settings() {
+  local menu
+  menu=$(row0_dark "${E2E_DIR}/shot.png")
+  quick_click 4
+  e2e_wait_dark "${E2E_DIR}/settings.png" "row 0" 30 40 280 25 -ne "${menu}" || fail "Settings did not open the settings menu"
 }
 
 # The file config.ini becomes when FadeDuration is set to $2 in the file $1: the same bytes, that one line
@@ -82,7 +86,9 @@ wait_drawn
 
 old_count=0; new_count=0
 armed=0; landed=0; landed_armed=0; landed_empty=0; landed_partial=0; landed_whole=0
-for k in $(seq 1 "${KILLS}"); do
+k=0
+while ((k < KILLS || (landed < LANDED_NEEDED && k < 3 * KILLS))); do
+  k=$((k + 1))
   cp "${ini}" "${E2E_DIR}/old.ini"
   fade=$(fade_of "${ini}")
   # Alternate up and down steps, so the value stays away from its limits and every save changes the file.
@@ -90,16 +96,17 @@ for k in $(seq 1 "${KILLS}"); do
   (( next >= 0 )) || { button=1; next=$((fade + 4)); }
   with_fade "${E2E_DIR}/old.ini" "${next}" > "${E2E_DIR}/new.ini"
 
-  quick_click 4                  # Settings
-  sleep 0.05
+  open_settings
   # The killer is armed before the click, since a save takes only milliseconds. Two times in three it
-  # strikes once the save's temporary file appears, at once or after a short spin (inside the writing and
-  # flushing); otherwise after a random 0 to 60 ms from the click: before, during or after the save.
+  # strikes once the save's temporary file appears (it looks for as long as a wait lasts), at once or after
+  # a short spin (inside the writing and flushing); otherwise after a random 0 to 60 ms from the click:
+  # before, during or after the save. There the moment is the subject, so it is a time.
   watched=0
   if (( RANDOM % 3 != 0 )); then
     watched=1; (( ++armed ))
     spin=$((RANDOM % 3 == 0 ? 0 : RANDOM % 400))
-    ( for ((i = 0; i < 300000; ++i)); do compgen -G "${run}/${tmp_glob}" >/dev/null && break; done
+    ( until=$((SECONDS + E2E_WAIT_SECONDS))
+      until compgen -G "${run}/${tmp_glob}" >/dev/null || ((SECONDS > until)); do :; done
       for ((i = 0; i < spin; ++i)); do :; done
       kill -9 "${E2E_PID}" ) &
   else
@@ -143,12 +150,12 @@ for k in $(seq 1 "${KILLS}"); do
   e2e_launch "${run}"
   wait_drawn
 done
-echo "kills survived: ${KILLS} (old file ${old_count}, new file ${new_count}); ${landed} landed during a save" \
+echo "kills survived: ${k} (old file ${old_count}, new file ${new_count}); ${landed} landed during a save" \
   "(its temporary empty ${landed_empty}, partly written ${landed_partial}, whole ${landed_whole});" \
   "${landed_armed} of the ${armed} armed on the temporary landed"
-(( old_count + new_count == KILLS )) || fail "not every kill was checked"
-(( landed * 100 >= KILLS * LANDED_PERCENT )) ||
-  fail "only ${landed} of ${KILLS} kills landed while a save was in progress (at least ${LANDED_PERCENT}% must)"
+(( old_count + new_count == k )) || fail "not every kill was checked"
+(( landed >= LANDED_NEEDED )) ||
+  fail "only ${landed} of ${k} kills landed while a save was in progress (${LANDED_NEEDED} must)"
 e2e_close
 e2e_wait_exit
 [[ "${E2E_STATUS}" == 0 ]] || fail "exit status ${E2E_STATUS} after closing the window"
@@ -168,17 +175,19 @@ cp "${ini}" "${E2E_DIR}/before_full.ini"
 dd if=/dev/zero of="${full}/filler" bs=4k 2>/dev/null || true    # until the file system is full
 e2e_launch "${full}"
 wait_drawn
-quick_click 4; sleep 0.05
-quick_click 1; sleep 0.3      # Fade time up: the save cannot be written
+open_settings
+quick_click 1                 # Fade time up: the save cannot be written, and the game says so on stderr
+e2e_wait_file_holds "${E2E_DIR}/game.err" '^tessaly: cannot save' || fail "a save on a full file system was not reported"
 e2e_running || fail "a save on a full file system ended the game"
 cmp -s "${full}/config.ini" "${E2E_DIR}/before_full.ini" || fail "a save on a full file system changed config.ini"
 [[ -z "$(temporaries "${full}")" ]] || fail "a failed save left its temporary file behind"
 
 # Space again: the next change is saved whole, with the value the menu shows (two steps up).
 rm -f "${full}/filler"
-quick_click 1; sleep 0.3
+quick_click 1
 with_fade "${E2E_DIR}/before_full.ini" $(( $(fade_of "${E2E_DIR}/before_full.ini") + 8 )) > "${E2E_DIR}/after_full.ini"
-cmp -s "${full}/config.ini" "${E2E_DIR}/after_full.ini" || fail "the save after freeing space did not write the new file"
+e2e_wait_file_is "${full}/config.ini" "${E2E_DIR}/after_full.ini" ||
+  fail "the save after freeing space did not write the new file"
 e2e_close
 e2e_wait_exit
 [[ "${E2E_STATUS}" == 0 ]] || fail "exit status ${E2E_STATUS} after a failed save"

@@ -14,11 +14,19 @@ e2e_dismiss_hint
 e2e_check_size 400 600 600 0 200 350
 e2e_check_size 700 600 600 150 200 345
 
-# No smaller than the default window: the game's text lines are written for its width.
+# No smaller than the default window: the game's text lines are written for its width. The window tells the
+# window manager its least size; a request for less is then answered (requests are handled in order) before
+# the next one, to 400 x 600, is, and the window is looked at all along.
+xprop -id "${E2E_WID}" WM_NORMAL_HINTS | grep -q 'minimum size: 325 by 500' ||
+  fail "the window does not ask for at least 325 x 500: $(xprop -id "${E2E_WID}" WM_NORMAL_HINTS)"
 xdotool windowsize "${E2E_WID}" 100 100
-sleep 0.5
-read -r w h < <(e2e_size)
-((w >= 325 && h >= 500)) || fail "the window could be made ${w} x ${h}, smaller than 325 x 500"
+xdotool windowsize "${E2E_WID}" 400 600
+not_smaller() {
+  read -r w h < <(e2e_size)
+  ((w >= 325 && h >= 500)) || fail "the window could be made ${w} x ${h}, smaller than 325 x 500"
+  [[ "${w} ${h}" == "400 600" ]]
+}
+e2e_wait_until "the window at 400 x 600, never smaller than 325 x 500" not_smaller || fail "the window did not take 400 x 600"
 
 e2e_close
 e2e_wait_exit

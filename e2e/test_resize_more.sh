@@ -12,33 +12,33 @@ e2e_dismiss_hint
 e2e_check_size 475 700 700 0 237 412
 e2e_resize 800 600
 
-e2e_key F11
-for _ in $(seq 1 100); do [[ "$(e2e_size)" == "1280 1024" ]] && break; sleep 0.02; done
-[[ "$(e2e_size)" == "1280 1024" ]] || fail "F11 did not fill the screen: $(e2e_size)"
-e2e_key F11
-for _ in $(seq 1 100); do [[ "$(e2e_size)" == "800 600" ]] && break; sleep 0.02; done
-[[ "$(e2e_size)" == "800 600" ]] || fail "F11 again did not bring the window back: $(e2e_size)"
+e2e_press F11
+e2e_wait_size 1280 1024 || fail "F11 did not fill the screen: $(e2e_size)"
+e2e_press F11
+e2e_wait_size 800 600 || fail "F11 again did not bring the window back: $(e2e_size)"
 xdotool windowfocus --sync "${E2E_WID}"
 xdotool key alt+Return
-for _ in $(seq 1 100); do [[ "$(e2e_size)" == "1280 1024" ]] && break; sleep 0.02; done
-[[ "$(e2e_size)" == "1280 1024" ]] || fail "Alt+Return did not fill the screen: $(e2e_size)"
+e2e_wait_size 1280 1024 || fail "Alt+Return did not fill the screen: $(e2e_size)"
 xdotool key alt+Return
-for _ in $(seq 1 100); do [[ "$(e2e_size)" == "800 600" ]] && break; sleep 0.02; done
-[[ "$(e2e_size)" == "800 600" ]] || fail "Alt+Return again did not bring the window back: $(e2e_size)"
+e2e_wait_size 800 600 || fail "Alt+Return again did not bring the window back: $(e2e_size)"
 
 # 200 resizes on the main menu (its font made again each time), then 200 in a game in play (the board's cells
 # and the atlas they are drawn from too), the frame record and the textures made again each time.
 resize_200() {
   local before after i
   before=$(e2e_rss_kib)
+  # The resizes come at the pace of a player dragging the window's frame.
   for i in $(seq 1 100); do
     xdotool windowsize "${E2E_WID}" $((400 + (i * 37) % 800)) $((500 + (i * 23) % 500))
     sleep 0.03
-    if ((i == 50)); then [[ "$(e2e_size)" != "800 600" ]] || fail "the window did not take a new size"; fi
+    if ((i == 50)); then
+      e2e_wait_size $((400 + (i * 37) % 800)) $((500 + (i * 23) % 500)) || fail "the window did not take a new size"
+    fi
     xdotool windowsize "${E2E_WID}" 800 600
     sleep 0.03
   done
-  sleep 1
+  e2e_wait_size 800 600 || fail "the window did not come back to 800 x 600"
+  e2e_wait_drawn_at 800 600 || fail "the game did not draw its window at 800 x 600 after the resizes"
   after=$(e2e_rss_kib)
   echo "resident memory, $1: ${before} KiB before 200 resizes, ${after} KiB after ($(((after - before) / 1024)) MiB more)"
   # A sanitizer keeps freed memory back for a while: there the figure is only reported.
@@ -49,7 +49,7 @@ resize_200() {
 resize_200 "on the main menu"
 e2e_start_custom_game
 resize_200 "in a game"
-e2e_key Escape
+e2e_press Escape
 
 e2e_close
 e2e_wait_exit

@@ -19,6 +19,7 @@ BG[Colour-safe]=255,255,255 TEXT[Colour-safe]=0,0,0 NOTICE[Colour-safe]=0,0,100
 CREDITS[Colour-safe]=110,110,110 FITS[Colour-safe]=110,190,250
 BG[Dark]=22,24,30 TEXT[Dark]=240,240,240 NOTICE[Dark]=150,195,255 CREDITS[Dark]=150,152,160
 FITS[Dark]=110,190,250
+declare -A EMPTY=([Classic]=191,191,191 [Colour-safe]=70,70,80 [Dark]=62,66,80)
 
 # Window size, arrangement and the height it is laid out for (the side-by-side one: the board and the column
 # beside it as high as the window or its width allow).
@@ -99,7 +100,7 @@ for size in "${SIZES[@]}"; do
 
     # A Custom game on a 6 x 6 board: the board where the arrangement puts it, the panel under it (tall) or
     # in the column beside it.
-    e2e_start_custom_game
+    E2E_EMPTY_CELL=${EMPTY[${look}]} e2e_start_custom_game
     SHOT=$(shot game)
     # Whole cells fill the board's square from its corner, and may leave a strip at its right and bottom.
     read -r bx by drawn < <(lines "${SHOT}" board)

@@ -7,10 +7,11 @@ CHANGES=20
 READER_PID=""
 COPIES=()
 two_cleanup() {
+  local status=$?
   [[ -n "${READER_PID}" ]] && kill "${READER_PID}" 2>/dev/null || true
   local pid
   for pid in "${COPIES[@]}"; do kill -9 "${pid}" 2>/dev/null || true; done
-  e2e_cleanup
+  e2e_cleanup "${status}"
 }
 trap two_cleanup EXIT
 
@@ -34,23 +35,32 @@ reader() {
   echo "${reads} ${partial}" > "${E2E_DIR}/reader"
 }
 
-# Waits up to 10 s until config.ini holds every one of the given lines.
+# Waits until config.ini holds every one of the given lines.
 wait_holds() {
-  local i line missing
-  for i in $(seq 1 200); do
-    missing=""
-    for line in "$@"; do grep -qa "^${line}"$'\r$' "${ini}" || missing=${line}; done
-    [[ -z "${missing}" ]] && return 0
-    sleep 0.05
-  done
+  e2e_wait_until "config.ini holds $*" holds "$@" && return 0
   echo "config.ini lacks ${missing}:" >&2
   cat -A "${ini}" >&2
   return 1
 }
+holds() {
+  local line
+  missing=""
+  for line in "$@"; do grep -qa "^${line}"$'\r$' "${ini}" || missing=${line}; done
+  [[ -z "${missing}" ]]
+}
 
 click_in() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.05
+}
+# Opens the settings menu in window $1 and waits until it is shown: row 0 reads "Glass: On" instead of
+# "Single-player Standard".
+open_settings() {
+  E2E_WID=$1
+  e2e_shot "${E2E_DIR}/menu.png"
+  local menu
+  menu=$(e2e_dark_pixels "${E2E_DIR}/menu.png" 30 40 280 25)
+  click_in "$1" 60 232
+  e2e_wait_dark "${E2E_DIR}/settings.png" "row 0 of $1" 30 40 280 25 -ne "${menu}" || fail "Settings did not open in $1"
 }
 
 e2e_start_display
@@ -59,23 +69,21 @@ e2e_launch "${run}"
 A_PID=${E2E_PID}
 A_WID=${E2E_WID}
 COPIES+=("${A_PID}")
-xdotool windowmove "${A_WID}" 0 0
+e2e_move_window "${A_WID}" 0 0
 E2E_OTHER_WINDOWS=${A_WID}
 e2e_launch "${run}"
 B_PID=${E2E_PID}
 B_WID=${E2E_WID}
 COPIES+=("${B_PID}")
-xdotool windowmove "${B_WID}" 600 0
-sleep 0.3
+e2e_move_window "${B_WID}" 600 0
 
 reader &
 READER_PID=$!
 
 # Menu rows at the default height: row i's middle is at y 52 + 45 i. "Settings" is row 4 of the main menu;
 # "Grid width" row 3 and "Skips" row 5 of the settings menu, a left click one up.
-click_in "${A_WID}" 60 232
-click_in "${B_WID}" 60 232
-sleep 0.2
+open_settings "${A_WID}"
+open_settings "${B_WID}"
 width=5
 skips=3
 time_limit=25000
@@ -107,8 +115,8 @@ echo "the reader copied config.ini ${reads} times"
 
 # Both leave: Escape to the main menu, Escape again ends the program.
 for E2E_WID in "${A_WID}" "${B_WID}"; do
-  e2e_key Escape
-  e2e_key Escape
+  e2e_press Escape
+  e2e_press Escape
 done
 for E2E_PID in "${A_PID}" "${B_PID}"; do
   e2e_wait_exit

@@ -6,9 +6,8 @@ e2e_launch
 read -r w h < <(e2e_size)
 [[ "${w} ${h}" == "325 500" ]] || fail "window is ${w} x ${h}, expected 325 x 500"
 
-e2e_shot "${E2E_DIR}/start.png"
-corner=$(e2e_pixel "${E2E_DIR}/start.png" 320 495)
-[[ "${corner}" == "255,255,255" ]] || fail "bottom-right corner is ${corner}, expected white"
+e2e_wait_pixel "${E2E_DIR}/start.png" 320 495 255,255,255 ||
+  fail "bottom-right corner is $(e2e_pixel "${E2E_DIR}/start.png" 320 495), expected white"
 
 e2e_close
 e2e_wait_exit

@@ -9,8 +9,7 @@ ini=${run}/config.ini
 
 # Waits until the window has the size $1 x $2.
 wait_size() {
-  for _ in $(seq 1 150); do [[ "$(e2e_size)" == "$1 $2" ]] && return 0; sleep 0.02; done
-  fail "the window is $(e2e_size), expected $1 x $2"
+  e2e_wait_size "$1" "$2" || fail "the window is $(e2e_size), expected $1 x $2"
 }
 
 e2e_launch
@@ -21,7 +20,6 @@ grep -q 'Window' "${ini}" && fail "a window the player did not change was saved"
 
 e2e_launch
 e2e_resize 640 560
-sleep 0.6
 e2e_close
 e2e_wait_exit
 grep -q $'^\\[Window\\]\r$' "${ini}" || fail "no [Window] section: $(cat "${ini}")"
@@ -30,7 +28,7 @@ grep -q $'^Height=500\r$' "${ini}" || fail "\"Display\" / \"Height\" changed: $(
 
 e2e_launch
 wait_size 640 560
-e2e_key F11
+e2e_press F11
 wait_size 1280 1024
 e2e_close
 e2e_wait_exit
@@ -38,7 +36,7 @@ grep -q $'^Fullscreen=1\r$' "${ini}" || fail "fullscreen was not kept: $(cat "${
 
 e2e_launch
 wait_size 1280 1024
-e2e_key F11
+e2e_press F11
 wait_size 640 560
 e2e_close
 e2e_wait_exit

@@ -15,7 +15,9 @@ for n in $(seq $((100 + RANDOM % 400)) 600); do
   [[ -e "/tmp/.X${n}-lock" || -e "/tmp/.X11-unix/X${n}" ]] && continue
   Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp -noreset >"${log}" 2>&1 &
   xvfb=$!
-  for _ in $(seq 1 250); do
+  # Waits for the server to answer, for up to 30 s (a loaded machine can take seconds to start it).
+  deadline=$((SECONDS + 30))
+  while ((SECONDS < deadline)); do
     if DISPLAY=":${n}" xdpyinfo >/dev/null 2>&1; then
       status=0
       DISPLAY=":${n}" SDL_VIDEODRIVER=x11 "$@" || status=$?
