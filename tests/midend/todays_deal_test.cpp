@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "menu/daily_state.h"
+#include "menu/menu.h"
 #include "menu/menu_state.h"
 #include "midend/midend.h"
 #include "play/daily.h"
@@ -258,6 +259,30 @@ TEST_F(TodaysDealTest, HostileResultsAreNeverShownNeverRewrittenAndToldOnce) {
   Start(pzMidend::StartDaily());
   Play({Key(KEY_ESCAPE), Frame()});
   EXPECT_TRUE(std::filesystem::is_directory("daily.ini"));
+}
+
+// Midnight, on a calendar handed to the owner: a deal begun on one day and left on the next is the first
+// day's result, and a menu open since before midnight offers the new day's deal.
+TEST_F(TodaysDealTest, ADealBegunBeforeMidnightAndLeftAfterItIsTheFirstDaysResult) {
+  TDate now{2026, 12, 17};
+  pzMidend::SetCalendar([&now] { return std::optional<TDate>(now); });
+  const auto game = Start(pzMidend::StartDaily());
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->_Setup, DailySetup(now));
+  Play({Right(5, 5), Frame()});
+  now = {2026, 12, 18};
+  Play({Key(KEY_ESCAPE), Frame()});
+  EXPECT_EQ(pzMidend::Results().ScoreOn({2026, 12, 17}), -7);
+  EXPECT_FALSE(pzMidend::Results().ScoreOn({2026, 12, 18}));
+
+  now = {2026, 12, 17};
+  const auto menu = std::make_shared<pzMenuState>()->Init();
+  pzState::CurrentState = menu;
+  EXPECT_EQ(menu->_Menu->GetText(5), "Today's deal: -7");
+  now = {2026, 12, 18};
+  Play({Frame()});
+  EXPECT_EQ(menu->_Menu->GetText(5), "Today's deal");
+  pzMidend::SetCalendar(nullptr);
 }
 
 }  // namespace
