@@ -23,7 +23,8 @@ void BM_ParDailyMonth(benchmark::State& state) {
     ++searched;
     next = (next + 1) % deals.size();
   }
-  state.counters["boards_per_s"] = benchmark::Counter(static_cast<double>(boards), benchmark::Counter::kIsRate);
+  state.counters["boards_per_s"] =
+      benchmark::Counter(static_cast<double>(boards), benchmark::Counter::kIsRate);
   state.counters["deals"] = static_cast<double>(searched);
 }
 // Each iteration is one deal; a whole month is searched at least once.

@@ -45,18 +45,20 @@ grep -q $'^'"${day}"$'=-7\r$' "${results}" || fail "daily.ini does not hold the 
 cp "${results}" "${E2E_DIR}/recorded.ini"
 
 # The result screen from row 5; Ctrl+C puts the share line on the X clipboard, and so does a click on it.
+# The day's par is on it once the search found it before the deal was left (a skip and Escape may be quicker).
 share="Tessaly daily deal ${day}: -7 points"
+is_share() { [[ "$1" == "${share}" || "$1" =~ ^"${share} (par "[0-9]+")"$ ]]; }
 e2e_click 60 277
 e2e_shot "${E2E_DIR}/result.png"
 (($(e2e_dark_pixels "${E2E_DIR}/result.png" 10 400 305 30) > 100)) || fail "no share line on the result screen"
 e2e_key ctrl+c
-[[ "$(clipboard)" == "${share}" ]] || fail "the clipboard holds \"$(clipboard)\", not the share line"
+is_share "$(clipboard)" || fail "the clipboard holds \"$(clipboard)\", not the share line"
 e2e_shot "${E2E_DIR}/copied.png"
 [[ "$(/usr/bin/compare -metric AE "${E2E_DIR}/result.png" "${E2E_DIR}/copied.png" null: 2>&1 || true)" != 0 ]] ||
   fail "the screen does not confirm the copy"
 printf 'something else' | xclip -i -selection clipboard >/dev/null 2>&1
 e2e_click 160 412
-[[ "$(clipboard)" == "${share}" ]] || fail "a click on the share line does not copy it"
+is_share "$(clipboard)" || fail "a click on the share line does not copy it"
 
 # A second play, offered by the result screen, is practice: the day's pieces, and nothing recorded.
 e2e_click 100 377

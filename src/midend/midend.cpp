@@ -384,6 +384,13 @@ void pzMidend::RemoveListener(const std::shared_ptr<pzGameListener>& listener) {
 
 const TDailyResults& pzMidend::Results() { return Play().results; }
 
+bool pzMidend::RecordPar(const TDate& date, int32_t par) {
+  RefreshResults();
+  if (!Play().results.SetPar(date, par)) return false;
+  SaveResults();
+  return true;
+}
+
 std::optional<TDailyResult> pzMidend::TakeDailyResult() { return std::exchange(Play().due, std::nullopt); }
 
 void pzMidend::Close() {

@@ -49,8 +49,10 @@ TBitRules::TBitRules(int32_t width, int32_t height)
             if (shapes[piece][static_cast<size_t>(j)][static_cast<size_t>(i)] != 1) continue;
             const int32_t x = cx - 1 + i;
             const int32_t y = cy - 1 + j;
-            if (!OnBoard(x, y, width_, height_)) fits = false;
-            else move.cells |= Bit(x, y);
+            if (!OnBoard(x, y, width_, height_))
+              fits = false;
+            else
+              move.cells |= Bit(x, y);
           }
         }
         if (!fits) continue;

@@ -72,13 +72,16 @@ class TMerge {
   void Reset(size_t entries) {
     size_t size = 16;
     while (size < entries * 2) size *= 2;
-    if (slots_.size() != size) slots_.assign(size, kEmpty);
-    else std::fill(slots_.begin(), slots_.end(), kEmpty);
+    if (slots_.size() != size)
+      slots_.assign(size, kEmpty);
+    else
+      std::fill(slots_.begin(), slots_.end(), kEmpty);
     mask_ = size - 1;
   }
   // The slot of the key: the child index there, or kEmpty to fill.
   uint32_t& Find(const std::vector<TNode>& nodes, BitBoard board, int32_t skips) {
-    uint64_t hash = (board ^ (static_cast<uint64_t>(static_cast<uint32_t>(skips)) << 57)) * 0x9E3779B97F4A7C15ull;
+    uint64_t hash =
+        (board ^ (static_cast<uint64_t>(static_cast<uint32_t>(skips)) << 57)) * 0x9E3779B97F4A7C15ull;
     size_t slot = static_cast<size_t>(hash >> 20) & mask_;
     for (;;) {
       uint32_t& at = slots_[slot];
@@ -162,8 +165,10 @@ std::optional<TParResult> Search(const TParDeal& deal, const std::atomic<bool>* 
       children.resize(static_cast<size_t>(width));
     }
     // Without a floor every board is kept and the game to the best is not asked for: one level is enough.
-    if (floor) levels.back().swap(children);
-    else levels.emplace_back(children.begin(), children.end());
+    if (floor)
+      levels.back().swap(children);
+    else
+      levels.emplace_back(children.begin(), children.end());
   }
 
   // The best end: after the last move, or a game ended early by a skip with none left.
@@ -230,7 +235,8 @@ std::optional<TParDeal> ParDealOf(const TGameSetup& setup) {
   }
   deal.pieces.assign(set.begin(), set.begin() + std::min(setup.moves, TBitRules::kPieces));
   // Past the set, a random piece for every move, drawn as the queue moves on.
-  for (int32_t m = TBitRules::kPieces; m < setup.moves; ++m) deal.pieces.push_back(Rand(0, TBitRules::kPieces - 1));
+  for (int32_t m = TBitRules::kPieces; m < setup.moves; ++m)
+    deal.pieces.push_back(Rand(0, TBitRules::kPieces - 1));
   SeedRnd(kept);
   return deal;
 }

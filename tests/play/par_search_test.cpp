@@ -1,5 +1,5 @@
-// Par: the deal it searches is the one the game deals, the game it finds scores its par through the game's own
-// rules, par on short deals against the true best (the exactness table), and a stop asked for is heeded.
+// Par: the deal it searches is the one the game deals, the game it finds scores its par through the game's
+// own rules, par on short deals against the true best (the exactness table), and a stop asked for is heeded.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -52,10 +52,8 @@ TEST_F(ParTest, DealIsTheOneTheGameDeals) {
   }
   // Deals whose pieces are not all known at the start, or that the compact board cannot hold.
   const TGameSetup none[] = {
-      {GameMode::Survival, 5, 5, -1, 0, 25000, 9},
-      {GameMode::Hotseat, 5, 5, 70, 3, 25000, 9},
-      {GameMode::Custom, 5, 5, -1, 3, 25000, 9},
-      {GameMode::Custom, 9, 5, 35, 3, 25000, 9},
+      {GameMode::Survival, 5, 5, -1, 0, 25000, 9},  {GameMode::Hotseat, 5, 5, 70, 3, 25000, 9},
+      {GameMode::Custom, 5, 5, -1, 3, 25000, 9},    {GameMode::Custom, 9, 5, 35, 3, 25000, 9},
       {GameMode::Standard, 5, 5, 35, -1, 25000, 0},
   };
   for (const TGameSetup& setup : none) EXPECT_FALSE(ParDealOf(setup)) << static_cast<int>(setup.mode);
