@@ -6,6 +6,7 @@
 
 #include "menu/daily_state.h"
 #include "menu/menu.h"
+#include "menu/replay_state.h"
 #include "midend/midend.h"
 #include "play/game_code.h"
 #include "play/modes.h"
@@ -178,6 +179,20 @@ int pzMenuState::Run() {
   }
   // Asked every frame, so that a press made on the settings menu does not paste later.
   if (ControlKeyHit(KEY_V) != 0 && _Menu && _Menu->IsEnabled() != 0) PlayClipboardCode();
+  // W watches the game that ended last in this run again, A the par game of the deal searched last; a
+  // replay refused says why where a refused code does.
+  const bool watchLast = KeyHit('w') != 0;
+  const bool watchPar = KeyHit('a') != 0;
+  if ((watchLast || watchPar) && _Menu && _Menu->IsEnabled() != 0) {
+    std::string why;
+    if (auto replay = watchLast ? WatchLastGame(why) : WatchParGame(why)) {
+      _CodeRefusal.clear();
+      pzState::CurrentState = std::move(replay);
+      Leave();
+    } else {
+      _CodeRefusal = why;
+    }
+  }
   return 0;
 }
 
