@@ -115,8 +115,11 @@ int pzDailyState::Render() {
   for (size_t i = 0; i < _Lines.size(); ++i) DrawText(_Lines[i], kLeft * scale, kLineTops[i] * scale);
   DrawText(kPractice, kLeft * scale, kPracticeTop * scale);
   const int32_t width = pzGame::GetWidthForHeight(layout.height);
-  // Par beside the score, in the half of its line that the score leaves empty.
-  if (!_Par.empty()) DrawText(_Par, static_cast<float>(width / 2), kLineTops[1] * scale);
+  // Par on the score's line, against the right margin (as wide as the left one), where nothing else is.
+  if (!_Par.empty()) {
+    DrawText(_Par, static_cast<float>(width) - kLeft * scale - static_cast<float>(TextWidth(_Par)),
+             kLineTops[1] * scale);
+  }
   // The share line and its note, centred and fitted into the laid-out screen.
   const auto middle = static_cast<float>(width / 2);
   DrawTextCentredWithin(_Share, middle, kShareTop * scale, width - 20);
