@@ -385,7 +385,8 @@ void pzMidend::RemoveListener(const std::shared_ptr<pzGameListener>& listener) {
 const TDailyResults& pzMidend::Results() { return Play().results; }
 
 bool pzMidend::RecordPar(const TDate& date, int32_t par) {
-  RefreshResults();
+  // Added to the results as this copy has them, not as daily.ini is read now: the par is often taken in the
+  // frame that recorded the day's result, whose save may still be on its way to the disk.
   if (!Play().results.SetPar(date, par)) return false;
   SaveResults();
   return true;

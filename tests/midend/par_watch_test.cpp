@@ -13,6 +13,7 @@
 #include "midend/par_watch.h"
 #include "play/daily.h"
 #include "play/replay.h"
+#include "store/store.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -70,6 +71,21 @@ TEST_F(ParWatchTest, TheDaysParIsKeptWithItsResultAndShownWithIt) {
   Play({Left(5, 5), Frame()});
   EXPECT_EQ(ReadBytes("daily.ini"), kept);
   EXPECT_EQ(watch_->Last()->par.score, par) << "the same deal, the same par";
+}
+
+// The par found, taken when the day's try is left: the result saved a moment before (still on its way to the
+// disk) and the par are both kept.
+TEST_F(ParWatchTest, AParTakenAsTheDayIsLeftKeepsTheResultSavedJustBefore) {
+  pzStore::StartWriter();
+  const TDate today = *pzMidend::Today();
+  auto game = pzMidend::StartDaily();
+  pzState::CurrentState = game;
+  WaitForTheSearch();
+  Play({Key(KEY_ESCAPE), Frame()});
+  pzStore::StopWriter();
+  const std::string kept = ReadBytes("daily.ini");
+  EXPECT_NE(kept.find(DateText(today) + "=0\r\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("[Par]\r\n" + DateText(today) + "="), std::string::npos) << kept;
 }
 
 TEST_F(ParWatchTest, ADealLeftBeforeItsParStopsTheSearchAndKeepsNone) {
