@@ -15,12 +15,11 @@ namespace {
 
 // A Custom game of the given board size in a headless 325 x 500 window, the pointer over the board.
 std::shared_ptr<pzGame> StartCustomGame(int32_t columns, int32_t rows, int glass, float fade) {
-  pzSettings::Height = 500;
+  pzSettings::ResetToDefaults();
   pzSettings::Glass = glass;
   pzSettings::FadeTime = fade;
   pzSettings::GameWidth = columns;
   pzSettings::GameHeight = rows;
-  pzSettings::Movetime = 25000;
   pzSettings::Moves = -1;
   pzSettings::Skips = -1;
   pzSettings::Seed = 1;

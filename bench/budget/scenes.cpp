@@ -171,12 +171,10 @@ void PushButton(uint8_t button, Point at = {}) {
 
 // The settings a player has by default, with unlimited moves and skips so that a game never ends on its own.
 void DefaultSettings(int columns, int rows) {
+  pzSettings::ResetToDefaults();
   pzSettings::Height = kHeight;
-  pzSettings::Glass = 1;
-  pzSettings::FadeTime = 20.0f;
   pzSettings::GameWidth = columns;
   pzSettings::GameHeight = rows;
-  pzSettings::Movetime = 25000;
   pzSettings::Moves = -1;
   pzSettings::Skips = -1;
   pzSettings::Seed = 1;

@@ -1,10 +1,13 @@
 // Start-up in its fixed order, then the frame loop until the window is closed.
 #include "app/app.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "app/window_place.h"
 #include "menu/menu_state.h"
@@ -44,6 +47,25 @@ bool ReadCommandLine(int argc, const char* const* argv, std::optional<TGameSetup
   return play.has_value();
 }
 
+// The game in play is kept once at the end: by the frame loop's end, or by a forced end (the display gone, or
+// a close request that the display held up), whichever comes first.
+std::atomic<bool> keeping{false};
+std::atomic<bool> kept{false};
+
+void KeepGameInPlay() {
+  if (keeping.exchange(true)) return;
+  pzMidend::Close();
+  kept = true;
+}
+
+// A forced end, on whichever thread: the game in play is kept (or, when the frame loop's end is keeping it,
+// that is waited for, a moment at most), then everything asked of the files is written.
+void KeepAtForcedEnd() {
+  KeepGameInPlay();
+  for (int i = 0; i < 200 && !kept; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  pzStore::Flush();
+}
+
 }  // namespace
 
 void RegisterResources() {
@@ -75,7 +97,7 @@ void RunLoop(const StateFactory& makeMenu) {
   while (!AppTerminate()) FramePass(makeMenu);
   pzWindowPlace::Track(true);
   // The window was closed (or a hangup or SIGTERM came) during play: the game is kept as it stands.
-  pzMidend::Close();
+  KeepGameInPlay();
 }
 
 int Main(int argc, const char* const* argv) {
@@ -87,6 +109,7 @@ int Main(int argc, const char* const* argv) {
   }
   RegisterResources();
   AppTitle(kTitle);
+  OnForcedEnd(KeepAtForcedEnd);
   // Before anything is read or written: with nowhere to show the window there is nothing to play.
   if (!OpenDisplay()) {
     std::fprintf(stderr, "tessaly: %s\n", GraphicsError().c_str());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "menu/daily_state.h"
 #include "menu/menu.h"
@@ -13,7 +14,6 @@
 #include "play/screen_layout.h"
 #include "settings/settings.h"
 #include "textcolour/game_font.h"
-#include "textcolour/integers.h"
 #include "textcolour/palette.h"
 #include "textcolour/text.h"
 
@@ -21,22 +21,14 @@ namespace {
 
 // The rows after the modes' own (rows 0 to 3, from the table of modes).
 constexpr std::array<const char*, 3> kMainRowsAfterModes = {"Settings", "", "Exit"};
-constexpr int kSettingsRows = 9;
-
 enum MainRow { kStandard = 0, kSurvival = 1, kCustom = 2, kHotseat = 3, kSettingsRow = 4, kExit = 6 };
 // The row between Settings and Exit: a game kept from an earlier run when there is one, else today's deal.
 constexpr int kContinue = 5;
-enum SettingsRow {
-  kGlass = 0,
-  kFade = 1,
-  kPieces = 2,
-  kWidth = 3,
-  kHeight = 4,
-  kSkips = 5,
-  kSeed = 6,
-  kLook = 7,
-  kReturn = 8
-};
+// The settings menu: a row for each setting the table shows, in its order, then the row back to the main
+// menu.
+constexpr int kReturn = static_cast<int>(std::count_if(std::begin(kSettings), std::end(kSettings),
+                                                       [](const TSetting& s) { return s.label != nullptr; }));
+constexpr int kSettingsRows = kReturn + 1;
 
 // Made once: building them every frame would allocate in the menu's steady frame.
 const std::string kCreditFont = "Comfortaa by Johan Aakerlund, Open Font License";
@@ -45,38 +37,13 @@ const std::string kCreditGame = "   Tessaly by the Tessaly developers";
 // The menus, their spacing and their font grow with the height laid out for; 500 pixels is scale 1.
 float ScreenScale() { return static_cast<float>(TScreenLayout::Current().height) / 500.0f; }
 
-std::string OrInfinite(const std::string& label, int value) {
-  return label + (value == -1 ? std::string("Infinate") : std::to_string(value));
-}
-
-// Applies a left (+1) or right (-1) step of settings row `row`. Steps saturate: a hand-edited file can hold
-// the largest value, and a step up from it must not wrap round to the most negative one.
-void StepSetting(int row, int direction) {
-  switch (row) {
-    case kFade:
-      pzSettings::SetFadeTime(static_cast<int>(pzSettings::FadeTime + static_cast<float>(4 * direction)));
-      break;
-    case kPieces:
-      pzSettings::SetMoves(SaturatingAdd(pzSettings::Moves, direction));
-      break;
-    case kWidth:
-      pzSettings::SetGameWidth(SaturatingAdd(pzSettings::GameWidth, direction));
-      break;
-    case kHeight:
-      pzSettings::SetGameHeight(SaturatingAdd(pzSettings::GameHeight, direction));
-      break;
-    case kSkips:
-      pzSettings::SetSkips(SaturatingAdd(pzSettings::Skips, direction));
-      break;
-    case kSeed:
-      pzSettings::SetSeed(std::max(SaturatingAdd(pzSettings::Seed, direction), 0));
-      break;
-    case kLook:
-      pzSettings::SetLook(pzSettings::Look + direction);
-      break;
-    default:
-      break;
+// The setting shown on settings row `row`; null for the rows that are no setting.
+const TSetting* ShownSetting(int row) {
+  int shown = 0;
+  for (const TSetting& setting : kSettings) {
+    if (setting.label != nullptr && shown++ == row) return &setting;
   }
+  return nullptr;
 }
 
 // Opens the day's result screen, or starts today's deal, as row 5 offers it when nothing is kept.
@@ -105,28 +72,8 @@ std::string DayRowLabel() {
 }
 
 std::string SettingsLabel(int index) {
-  switch (index) {
-    case kGlass:
-      return pzSettings::Glass != 0 ? "Glass: On" : "Glass: Off";
-    case kFade:
-      return "Fade time: " + std::to_string(static_cast<int>(pzSettings::FadeTime));
-    case kPieces:
-      return OrInfinite("Pieces: ", pzSettings::Moves);
-    case kWidth:
-      return "Grid width: " + std::to_string(pzSettings::GameWidth);
-    case kHeight:
-      return "Grid height: " + std::to_string(pzSettings::GameHeight);
-    case kSkips:
-      return OrInfinite("Skips: ", pzSettings::Skips);
-    case kSeed:
-      return pzSettings::Seed == 0 ? "Random Seed: Random" : "Random Seed: " + std::to_string(pzSettings::Seed);
-    case kLook:
-      return std::string("Look: ") + pzSettings::LookName(pzSettings::Look);
-    case kReturn:
-      return "Return to main menu";
-    default:
-      return "";
-  }
+  if (const TSetting* setting = ShownSetting(index)) return pzSettings::Label(*setting);
+  return index == kReturn ? "Return to main menu" : "";
 }
 
 pzMenuState::~pzMenuState() { Leave(); }
@@ -243,20 +190,21 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
         break;
     }
   } else if (menu && menu == _Settings) {
-    if (index == kGlass) {
-      pzSettings::ToggleGlass();
-    } else if (index == kReturn) {
+    if (index == kReturn) {
       if (button == MOUSE_LEFT) {
         _Settings->Disable();
         _Menu->Enable();
       }
       return 0;
-    } else if (button == MOUSE_LEFT || button == MENU_KEY_RIGHT) {
-      StepSetting(index, 1);
-    } else if (button == MOUSE_RIGHT || button == MENU_KEY_LEFT) {
-      StepSetting(index, -1);
     }
-    if (index >= kGlass && index <= kLook) _Settings->ChangeItem(index, SettingsLabel(index));
+    const TSetting* setting = ShownSetting(index);
+    if (!setting) return 0;
+    // Left (or the Right key) steps up, right (or the Left key) down; a switch toggles on any button.
+    int direction = 0;
+    if (button == MOUSE_LEFT || button == MENU_KEY_RIGHT) direction = 1;
+    if (button == MOUSE_RIGHT || button == MENU_KEY_LEFT) direction = -1;
+    pzSettings::Step(*setting, direction);
+    _Settings->ChangeItem(index, SettingsLabel(index));
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,13 @@ class Clock {
 
 // The monotonic system clock, sleeping with an absolute-time nanosleep.
 std::unique_ptr<Clock> MakeSystemClock();
+// The system calls the system clock sleeps with: clock_nanosleep towards a deadline, and nanosleep for the
+// time left when the deadline is refused (a test replaces them to see the clock through their failures).
+struct SleepCalls {
+  int (*untilDeadline)(clockid_t, int, const timespec*, timespec*) = ::clock_nanosleep;
+  int (*forDuration)(const timespec*, timespec*) = ::nanosleep;
+};
+std::unique_ptr<Clock> MakeSystemClock(const SleepCalls& calls);
 
 // What opens the window: the real SDL backend, or a headless one for tests.
 class WindowSystem {

@@ -1,10 +1,19 @@
 // The platform API's input and hooks: the EmitEventHook chain, the input recorder and the polled queries.
+#include <pthread.h>
+#include <semaphore.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <map>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/forced_end.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 
@@ -12,11 +21,73 @@ namespace platform {
 namespace {
 
 // Set by SIGHUP (the terminal the game was started from has closed) or SIGTERM (the session ends, or someone
-// asks the game to stop); the next input query turns it into a close request, so the game ends as if its
-// window were closed: whole, at the top of the frame loop, keeping a game in play.
+// asks the game to stop) where SDL does not take it; the next input query turns it into a close request, so
+// the game ends as if its window were closed: whole, at the top of the frame loop, keeping a game in play.
 volatile std::sig_atomic_t hangupRequested = 0;
+// The last of those signals, for the watch below.
+volatile std::sig_atomic_t closeSignal = 0;
+// Posted by each of them, for the watch below, once it runs.
+sem_t closeAsked;
+volatile std::sig_atomic_t watching = 0;
 
-void OnHangup(int /*signal*/) { hangupRequested = 1; }
+// The handlers found on SIGINT and SIGTERM, by signal number: SDL's own, which turn them into its quit event
+// (a close request too), or none.
+constexpr int kSignals = 65;
+void (*volatile earlierHandlers[kSignals])(int) = {};
+
+void OnHangup(int signal) {
+  void (*const earlier)(int) = signal >= 0 && signal < kSignals ? earlierHandlers[signal] : nullptr;
+  if (earlier != nullptr) {
+    earlier(signal);
+  } else {
+    hangupRequested = 1;
+  }
+  closeSignal = signal;
+  if (watching != 0) sem_post(&closeAsked);
+}
+
+// The longest the display may hold the frame loop's thread once a close request came: past it, the program
+// ends without the display, so that SIGTERM and SIGHUP end it within a second whatever the display does (an
+// X server that is stopped holds every call that waits for its answer, for ever).
+constexpr auto kLongestHoldUp = std::chrono::milliseconds(800);
+
+// The watch, on a thread of its own that takes no signals: once a close request came, it looks at the frame
+// loop's thread every few milliseconds until the program has ended.
+void WatchCloseRequests() {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  // Only a stop of the whole process (SIGSTOP, a debugger) can interrupt the wait; should it fail otherwise,
+  // there is no watch.
+  while (sem_wait(&closeAsked) != 0) {
+    if (errno != EINTR) return;
+  }
+  for (;;) {
+    if (DisplayWaitNs() >= std::chrono::nanoseconds(kLongestHoldUp).count()) {
+      const int number = closeSignal;
+      const std::string signal = number == SIGHUP ? "SIGHUP" : number == SIGINT ? "SIGINT" : "SIGTERM";
+      EndForced(
+          "the display did not answer after " + signal + ": the game ends without it; a game in play is kept",
+          1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// Starts the watch once, before the first signal can come.
+void StartWatch() {
+  static const bool started = [] {
+    if (sem_init(&closeAsked, 0, 0) != 0) return false;
+    try {
+      std::thread(WatchCloseRequests).detach();
+    } catch (const std::system_error&) {
+      return false;
+    }
+    watching = 1;
+    return true;
+  }();
+  (void)started;
+}
 
 // The input recorder: the first stop of every event, keeping the counts that the input queries read.
 void RecordInput(const TEvent& event) {
@@ -74,22 +145,31 @@ int TakeHits(std::map<int, int>& hits, int key) {
 }
 
 // Treats the signal as a close request from now on. One that is ignored (a hangup when the game was started
-// with nohup) stays ignored.
-void HandleAsClose(int signal) {
+// with nohup) stays ignored. One that has a handler already (SDL's, on SIGINT and SIGTERM) keeps it, and is
+// watched too; with `handled` only such a one is.
+void HandleAsClose(int signal, bool handled = false) {
   struct sigaction current {};
-  if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN ||
+      current.sa_handler == OnHangup || signal >= kSignals)
+    return;
+  const bool chained = current.sa_handler != SIG_DFL;
+  if (handled && !chained) return;
+  if (chained && (current.sa_flags & SA_SIGINFO) != 0) return;
   struct sigaction action {};
   action.sa_handler = OnHangup;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = chained ? current.sa_flags : SA_RESTART;
+  earlierHandlers[signal] = chained ? current.sa_handler : nullptr;
   sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
 
 void HandleHangup() {
+  StartWatch();
   HandleAsClose(SIGHUP);
   HandleAsClose(SIGTERM);
+  HandleAsClose(SIGINT, true);
 }
 
 }  // namespace platform
@@ -146,7 +226,12 @@ void PollSystem() {
     RunHooks(EmitEventHook, std::make_shared<TEvent>(close));
   }
   platform::EventSource& events = s.system->GetEvents();
-  while (auto event = events.Next()) {
+  // Only reading the events waits on the display; the hooks run the game's own code.
+  const auto next = [&events] {
+    const platform::TDisplayWait wait;
+    return events.Next();
+  };
+  while (auto event = next()) {
     // A held key repeats as a new press only when it is an arrow (moving a cursor along); any other key's
     // auto-repeat reaches neither the counts nor the hooks.
     if (event->id == EVENT_KEYDOWN && event->repeat && !IsArrowKey(event->data)) continue;

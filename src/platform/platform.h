@@ -68,6 +68,11 @@ void Flip(int sync = -1);
 
 // Ends the program at once with status 0, closing the window. Headless runs record the request instead.
 void EndProgram();
+// What the program keeps when it must end without the frame loop: when the display goes away (the game then
+// ends with status 1), or when a close request (SIGTERM, SIGHUP) has not ended it within a second, the
+// display holding it up. keep is called once, on whichever thread found it, and must not use the window; then
+// one line on stderr says why and the process ends at once.
+void OnForcedEnd(void (*keep)());
 
 // ---------------------------------------------------------------------------------------------------------
 // Events, hooks and polled input

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/forced_end.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 
@@ -42,11 +43,13 @@ const FrameTimes& LastFrameTimes() { return Platform().pacing.Last(); }
 using platform::Platform;
 
 void AppTitle(const std::string& title) {
+  const platform::TDisplayWait wait;
   Platform().title = title;
   if (Platform().open) Platform().system->SetTitle(title);
 }
 
 bool OpenDisplay() {
+  const platform::TDisplayWait wait;
   auto& s = Platform();
   s.error.clear();
   if (!s.system) s.system = platform::MakeSdlWindowSystem();
@@ -54,6 +57,7 @@ bool OpenDisplay() {
 }
 
 int Graphics(int width, int height, int /*depth*/, int /*hertz*/, int flags) {
+  const platform::TDisplayWait wait;
   auto& s = Platform();
   EndGraphics();
   s.error.clear();
@@ -89,32 +93,41 @@ int GraphicsHeight() { return Platform().height; }
 bool WindowResized() { return std::exchange(Platform().resizes, 0) != 0; }
 
 float WindowScale() {
+  const platform::TDisplayWait wait;
   auto& s = Platform();
   if (!s.system) return 1.0f;
   return s.system->WindowScale();
 }
 
 bool DesktopArea(int& width, int& height) {
+  const platform::TDisplayWait wait;
   auto& s = Platform();
   return s.system && s.system->UsableArea(width, height);
 }
 
 void SetMinimumWindowSize(int width, int height) {
+  const platform::TDisplayWait wait;
   if (Platform().open) Platform().system->SetMinimumSize(width, height);
 }
 
 void ToggleFullscreen() {
+  const platform::TDisplayWait wait;
   auto& s = Platform();
   if (s.open) s.system->SetFullscreen((s.system->State() & GRAPHICS_FULLSCREEN) == 0);
 }
 
-int WindowState() { return Platform().open ? Platform().system->State() : 0; }
+int WindowState() {
+  const platform::TDisplayWait wait;
+  return Platform().open ? Platform().system->State() : 0;
+}
 
 bool RestoredWindowSize(int& width, int& height) {
+  const platform::TDisplayWait wait;
   return Platform().open && Platform().system->RestoredSize(width, height);
 }
 
 void EndGraphics() {
+  const platform::TDisplayWait wait;
   auto& s = Platform();
   if (s.open) s.system->Close();
   s.open = false;
@@ -135,6 +148,7 @@ void Cls() {
 }
 
 void Flip(int sync) {
+  const platform::TDisplayWait wait;
   auto& s = Platform();
   auto* renderer = platform::ActiveRenderer();
   if (renderer == nullptr) return;
@@ -155,11 +169,13 @@ void EndProgram() {
 }
 
 bool SetClipboardText(const std::string& text) {
+  const platform::TDisplayWait wait;
   auto& s = Platform();
   return s.open && s.system->SetClipboard(text);
 }
 
 std::string GetClipboardText() {
+  const platform::TDisplayWait wait;
   auto& s = Platform();
   return s.open ? s.system->GetClipboard() : std::string();
 }

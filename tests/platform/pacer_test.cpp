@@ -1,6 +1,9 @@
 // Frame pacing on a manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -90,6 +93,62 @@ TEST(Pacing, PresentingIsAimedToEndWhenTheFrameIsDue) {
   for (int i = 0; i < 60; ++i) Flip(-1);
   EXPECT_EQ(platform::LastFrameTimes().dueNs - first.dueNs, 1000 * kMs);
   platform::ResetForTesting();
+}
+
+// The system clock with its deadline always refused (EINVAL), as a clock library preloaded into the game can
+// make it, and the plain sleeps it falls back to watched. The refusals stop after a thousand, so that a clock
+// that asks again at once fails here rather than spinning for ever.
+namespace refused {
+int deadlines = 0;
+int pauses = 0;
+int64_t longestPauseNs = 0;
+
+int RefuseDeadline(clockid_t, int, const timespec*, timespec*) { return ++deadlines < 1000 ? EINVAL : 0; }
+
+int Pause(const timespec* duration, timespec* left) {
+  ++pauses;
+  longestPauseNs = std::max(longestPauseNs, int64_t{duration->tv_sec} * 1'000'000'000 + duration->tv_nsec);
+  return nanosleep(duration, left);
+}
+
+std::unique_ptr<platform::Clock> Clock() {
+  deadlines = pauses = 0;
+  longestPauseNs = 0;
+  return platform::MakeSystemClock({RefuseDeadline, Pause});
+}
+}  // namespace refused
+
+TEST(Pacing, ARefusedDeadlineIsSleptOnceAsTheTimeLeft) {
+  const auto clock = refused::Clock();
+  // Ahead, and already past.
+  for (const int64_t aheadNs : {int64_t{5} * kMs, -kMs}) {
+    const int pausesBefore = refused::pauses;
+    const int64_t before = clock->NowNs();
+    clock->SleepUntilNs(before + aheadNs);
+    EXPECT_GE(clock->NowNs(), before + aheadNs);
+    EXPECT_EQ(refused::pauses - pausesBefore, aheadNs > 0 ? 1 : 0);
+  }
+  EXPECT_EQ(refused::deadlines, 2);
+  EXPECT_LE(refused::longestPauseNs, 5 * kMs);
+}
+
+TEST(Pacing, FramesKeepTheirTimeWhenEveryDeadlineIsRefused) {
+  const auto clock = refused::Clock();
+  platform::RecordingRenderer renderer;
+  platform::FramePacing pacing;
+  constexpr int kFrames = 30;
+  pacing.ShowPaced(*clock, renderer);
+  const int64_t firstDue = pacing.Last().dueNs;
+  for (int i = 1; i < kFrames; ++i) {
+    pacing.ShowPaced(*clock, renderer);
+    // Woken no earlier than presenting needs before the frame is due (2 ms at the most).
+    EXPECT_GE(pacing.Last().wokeNs, pacing.Last().dueNs - 2 * kMs) << "frame " << i;
+  }
+  // One refused deadline and at most one plain sleep a frame, none longer than a frame.
+  EXPECT_LE(refused::deadlines, kFrames);
+  EXPECT_LE(refused::pauses, refused::deadlines);
+  EXPECT_LE(refused::longestPauseNs, 17 * kMs);
+  EXPECT_GE(pacing.Last().dueNs - firstDue, int64_t{kFrames - 1} * 16 * kMs);
 }
 
 }  // namespace

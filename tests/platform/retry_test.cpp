@@ -65,4 +65,19 @@ TEST(TryFor, ASlowTryPastThePatienceIsTheLast) {
   EXPECT_EQ(tries, 1);
 }
 
+// A clock that never moves, and whose sleeps return at once (a clock library preloaded into the game can do
+// that): the pauses asked for still spend the patience.
+class StoppedClock final : public platform::Clock {
+ public:
+  int64_t NowNs() override { return 5000 * kMs; }
+  void SleepUntilNs(int64_t) override {}
+};
+
+TEST(TryFor, GivesUpOnAClockThatDoesNotMove) {
+  StoppedClock clock;
+  int tries = 0;
+  EXPECT_FALSE(platform::TryFor(clock, 2000 * kMs, [&] { return ++tries, false; }));
+  EXPECT_EQ(tries, 15);  // as many as where the time passes
+}
+
 }  // namespace

@@ -71,14 +71,8 @@ class GamePixel : public ::testing::Test {
     RegisterIncbin("ARLRDBD.TTF", font.data, font.size);
     SetClsColor(255, 255, 255);
 
-    pzSettings::Height = 500;
+    pzSettings::ResetToDefaults();
     pzSettings::Glass = 0;
-    pzSettings::FadeTime = 20.0f;
-    pzSettings::GameWidth = 5;
-    pzSettings::GameHeight = 5;
-    pzSettings::Movetime = 25000;
-    pzSettings::Moves = 35;
-    pzSettings::Skips = 3;
     pzSettings::Seed = 1;
     game_ = MakeGame(GameMode::Custom);
     pzState::CurrentState = game_;

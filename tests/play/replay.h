@@ -86,15 +86,9 @@ inline void Play(const Script& script) {
 // The settings every test starts from (the defaults of a fresh config.ini, glass off for plain cells), and
 // a headless window of the game's size for that height.
 inline void StartHeadless(int height = 500) {
+  pzSettings::ResetToDefaults();
   pzSettings::Height = height;
   pzSettings::Glass = 0;
-  pzSettings::FadeTime = 20.0f;
-  pzSettings::GameWidth = 5;
-  pzSettings::GameHeight = 5;
-  pzSettings::Movetime = 25000;
-  pzSettings::Moves = 35;
-  pzSettings::Skips = 3;
-  pzSettings::Seed = 0;
   // No settings document and no best scores: nothing a game does reaches a file unless the test loads one.
   pzSettings::ini.reset();
   pzBestScores::Load();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "ini/ini.h"
 #include "platform/testing/faults.h"
@@ -38,6 +39,55 @@ class SettingsTest : public ::testing::Test {
   ScratchDir dir_;
 };
 
+// One row of the table as text: which value, where the file keeps it, its default and range, its form,
+// when it is saved, its click step and its menu label.
+std::string Describe(const TSetting& s) {
+  const std::pair<const void*, const char*> names[] = {
+      {&pzSettings::Height, "Height"},
+      {&pzSettings::Glass, "Glass"},
+      {&pzSettings::FadeTime, "FadeTime"},
+      {&pzSettings::GameWidth, "GameWidth"},
+      {&pzSettings::GameHeight, "GameHeight"},
+      {&pzSettings::Movetime, "Movetime"},
+      {&pzSettings::Moves, "Moves"},
+      {&pzSettings::Skips, "Skips"},
+      {&pzSettings::Seed, "Seed"},
+      {&pzSettings::Look, "Look"},
+  };
+  std::string name = "?";
+  for (const auto& [value, text] : names) {
+    if (value == s.value || value == s.frames) name = text;
+  }
+  const char* forms[] = {"number", "limit", "switch", "frames", "free", "look"};
+  const char* saves[] = {"always", "once chosen", "never"};
+  return name + " " + s.section + "/" + s.key + " def " + std::to_string(s.def) + " [" +
+         std::to_string(s.least) + ", " + std::to_string(s.most) + "] " + forms[static_cast<int>(s.form)] +
+         ", saved " + saves[static_cast<int>(s.save)] + ", step " + std::to_string(s.step) + ", menu " +
+         (s.label ? "\"" + std::string(s.label) + "\"" : std::string("none")) +
+         (s.word ? " \"" + std::string(s.word) + "\" at " + std::to_string(s.wordAt) : std::string());
+}
+
+// The table every part of the settings is made of: its rows in the menu's order, with the "Display" section
+// first so that a new file holds it first.
+TEST(SettingsTable, HoldsEverySettingWithItsKeyDefaultRangeAndLabel) {
+  const std::vector<std::string> expected = {
+      "Height Display/Height def 500 [200, 4000] number, saved always, step 1, menu none",
+      "Glass Display/Glass def 1 [0, 1] switch, saved always, step 1, menu \"Glass: \"",
+      "FadeTime Display/FadeDuration def 20 [0, 600] frames, saved always, step 4, menu \"Fade time: \"",
+      "Moves Game/Moves def 35 [3, 100000] limit, saved always, step 1, menu \"Pieces: \" \"Infinate\" at -1",
+      "GameWidth Game/Width def 5 [3, 100] number, saved always, step 1, menu \"Grid width: \"",
+      "GameHeight Game/Height def 5 [3, 100] number, saved always, step 1, menu \"Grid height: \"",
+      "Movetime Game/Time limit def 25000 [1, 2147483647] number, saved always, step 1, menu none",
+      "Skips Game/Skips def 3 [-1, 2147483647] number, saved always, step 1, menu \"Skips: \" \"Infinate\" "
+      "at -1",
+      "Seed / def 0 [0, 2147483647] free, saved never, step 1, menu \"Random Seed: \" \"Random\" at 0",
+      "Look Display/Look def 0 [0, 2] look, saved once chosen, step 1, menu \"Look: \"",
+  };
+  std::vector<std::string> rows;
+  for (const TSetting& setting : kSettings) rows.push_back(Describe(setting));
+  EXPECT_EQ(rows, expected);
+}
+
 TEST_F(SettingsTest, FirstStartWritesTheDefaults) {
   pzSettings::Seed = 9;
   pzSettings::Load();
@@ -51,6 +101,26 @@ TEST_F(SettingsTest, FirstStartWritesTheDefaults) {
   EXPECT_EQ(pzSettings::Moves, 35);
   EXPECT_EQ(pzSettings::Skips, 3);
   EXPECT_EQ(pzSettings::Seed, 0);
+}
+
+// What the test fixtures start from is what a first start gives, the look and the seed included.
+TEST_F(SettingsTest, ResetToDefaultsGivesWhatAFirstStartGives) {
+  const auto values = [] {
+    std::string text = std::to_string(pzSettings::FadeTime);
+    for (const int v :
+         {pzSettings::Height, pzSettings::Glass, pzSettings::GameWidth, pzSettings::GameHeight,
+          pzSettings::Movetime, pzSettings::Moves, pzSettings::Skips, pzSettings::Seed, pzSettings::Look})
+      text += " " + std::to_string(v);
+    return text;
+  };
+  pzSettings::Load();
+  const std::string firstStart = values();
+  for (const TSetting& setting : kSettings) pzSettings::Set(setting, 2);
+  pzSettings::Glass = 0;
+  pzSettings::FadeTime = 7.5f;
+  ASSERT_NE(values(), firstStart);
+  pzSettings::ResetToDefaults();
+  EXPECT_EQ(values(), firstStart);
 }
 
 TEST_F(SettingsTest, ExistingFileIsReadAndNotRewritten) {
@@ -184,6 +254,42 @@ TEST_F(SettingsTest, ToggleGlassAlternates) {
   EXPECT_EQ(pzSettings::ini->GetSectionValue("Display", "Glass"), "0");
   EXPECT_EQ(pzSettings::ToggleGlass(), 1);
   EXPECT_EQ(ReadBytes("config.ini"), kDefaults);
+}
+
+// A setting the menu does not show, in a section of its own that the file gets only once the player changes
+// it (as a sound volume is kept): the first start and the other settings' saves leave the section out, the
+// first change adds it, and from then on the file keeps it, the default too.
+TEST_F(SettingsTest, ARowOfASectionOfItsOwnIsWrittenOnlyOnceChanged) {
+  static int volume = 0;
+  constexpr TSetting kVolume{.value = &volume,
+                             .section = "Sound",
+                             .key = "Volume",
+                             .def = 80,
+                             .most = 100,
+                             .save = TSettingSave::kOnceChosen};
+  pzSettings::Load();
+  pzSettings::LoadSetting(kVolume);
+  EXPECT_EQ(volume, 80);
+  EXPECT_EQ(pzSettings::Set(kVolume, 80), 80);
+  pzSettings::SetSkips(3);
+  EXPECT_EQ(ReadBytes("config.ini"), kDefaults) << "the default, never left, is not written";
+
+  EXPECT_EQ(pzSettings::Set(kVolume, 130), 100);
+  EXPECT_EQ(ReadBytes("config.ini"), std::string(kDefaults) + "[Sound]\r\nVolume=100\r\n\r\n");
+  EXPECT_EQ(pzSettings::Set(kVolume, 80), 80);
+  EXPECT_EQ(ReadBytes("config.ini"), std::string(kDefaults) + "[Sound]\r\nVolume=80\r\n\r\n");
+  pzSettings::Step(kVolume, -1);
+  pzSettings::Load();
+  pzSettings::LoadSetting(kVolume);
+  EXPECT_EQ(volume, 79);
+
+  // A hand-edited value is brought into the range in memory; the file keeps it.
+  const std::string edited = "[Sound]\r\nVolume=-20\r\n\r\n";
+  WriteBytes("config.ini", edited);
+  pzSettings::Load();
+  pzSettings::LoadSetting(kVolume);
+  EXPECT_EQ(volume, 0);
+  EXPECT_EQ(ReadBytes("config.ini"), edited);
 }
 
 TEST_F(SettingsTest, StoreValueAddsAMissingSectionAndSavesIt) {

@@ -115,6 +115,7 @@ std::optional<TEvent> SdlEvents::Next() {
   if (now != lastPump_) {
     SDL_PumpEvents();
     lastPump_ = now;
+    if (read_) read_();
   }
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {

@@ -20,6 +20,8 @@ class SdlEvents final : public EventSource {
   void OnContentsLost(std::function<void()> lost) { contentsLost_ = std::move(lost); }
   // Called with each SDL window event (SDL_WINDOWEVENT_...) before it is translated.
   void OnWindowEvent(std::function<void(uint8_t)> changed) { windowChanged_ = std::move(changed); }
+  // Called each time events were read from the window system's connection.
+  void OnRead(std::function<void()> read) { read_ = std::move(read); }
   // Where the drawable has more pixels than the window, the pointer is reported in the drawable's.
   void SetPointerScale(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 
@@ -30,6 +32,7 @@ class SdlEvents final : public EventSource {
 
   std::function<void()> contentsLost_;
   std::function<void(uint8_t)> windowChanged_;
+  std::function<void()> read_;
   double scaleX_ = 1.0;
   double scaleY_ = 1.0;
   uint64_t lastPump_ = ~uint64_t{0};  // the millisecond of SDL's clock the queue was last filled in

@@ -2,15 +2,18 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/desktop_scale.h"
+#include "platform/forced_end.h"
 #include "platform/retry.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/renderer.h"
@@ -139,6 +142,45 @@ std::string X11Resources() {
   return text;
 }
 
+// Why the game ends when the connection to its display is gone.
+std::string DisplayGone(const char* variable) {
+  const char* const name = std::getenv(variable);
+  return std::string("the display went away (the connection to ") + variable + "=" +
+         (name != nullptr ? name : "") + " ended); a game in play is kept";
+}
+
+// The X server is gone (it ended, or the session it served is over). Xlib would exit the process after this,
+// and the exit's destructors would wait on the connection that is gone for ever: the game ends from here.
+int OnXConnectionLost(void* /*display*/) { EndForced(DisplayGone("DISPLAY"), 1); }
+
+// Makes the end of any connection to the X server the end of the game (libX11 is SDL's own on X11, reached
+// as SDL reaches it; it stays loaded, as SDL keeps it).
+void EndWithTheXServer() {
+  void* const x11 = SDL_LoadObject("libX11.so.6");
+  if (x11 == nullptr) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (const auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(x11, "XSetIOErrorHandler")))
+    set(OnXConnectionLost);
+}
+
+// On Wayland, whether the connection to the compositor has failed: asked after SDL has read from it, which
+// then only stops reading. None where the window is not on Wayland.
+std::function<bool()> WaylandGone(SDL_Window* window) {
+  const char* const driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string(driver) != "wayland") return nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) return nullptr;
+  void* const wayland = SDL_LoadObject("libwayland-client.so.0");
+  if (wayland == nullptr) return nullptr;
+  using GetError = int (*)(void*);
+  const auto error = reinterpret_cast<GetError>(SDL_LoadFunction(wayland, "wl_display_get_error"));
+  if (error == nullptr) return nullptr;
+  void* const display = info.info.wl.display;
+  return [error, display] { return error(display) != 0; };
+}
+
 // SDL's window flags for Graphics() flags. The drawable may have more pixels than the window wherever the
 // window system scales windows itself.
 uint32_t WindowFlags(int flags) {
@@ -186,6 +228,8 @@ class SdlWindowSystem final : public WindowSystem {
       error = NoDisplayReason();
       return false;
     }
+    const char* const driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::string(driver) == "x11") EndWithTheXServer();
     video_ = std::move(video);
     return true;
   }
@@ -218,6 +262,12 @@ class SdlWindowSystem final : public WindowSystem {
       if (renderer_) renderer_->ShowWholeNextFrame();
     });
     events_.OnWindowEvent([this](uint8_t event) { WindowChanged(event); });
+    events_.OnRead(nullptr);
+    if (auto gone = WaylandGone(window_.get())) {
+      events_.OnRead([gone = std::move(gone)] {
+        if (gone()) EndForced(DisplayGone("WAYLAND_DISPLAY"), 1);
+      });
+    }
     FollowPointerScale();
     openWindow = this;
     return true;
