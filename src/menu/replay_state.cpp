@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "midend/move_recorder.h"
@@ -140,11 +141,14 @@ int pzReplayState::Run() {
 
 int pzReplayState::Render() {
   game_->Render();
-  // The panel's empty place, right of the moves line: how far the replay is.
-  line_ = (paused_ ? "Paused "
-           : fast_ ? "4x "
-                   : "Replay ") +
-          std::to_string(next_) + "/" + std::to_string(moves_.size());
+  // The panel's empty place, right of the moves line: how far the replay is (made again only when it
+  // changes, so that a steady frame allocates nothing).
+  const auto seen = std::make_tuple(next_, paused_, fast_);
+  if (line_.empty() || seen != lineOf_) {
+    lineOf_ = seen;
+    const char* const what = paused_ ? "Paused " : fast_ ? "4x " : "Replay ";
+    line_ = what + std::to_string(next_) + "/" + std::to_string(moves_.size());
+  }
   LookPalette(pzSettings::Look).Text.Set();
   SetAlpha(1.0f);
   DrawText(line_, static_cast<float>(game_->_w / 2), static_cast<float>(game_->_h - 30));

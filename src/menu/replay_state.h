@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "play/game.h"
@@ -58,7 +59,9 @@ class pzReplayState : public pzState {
   // The clock value at which the next move comes; while paused, the time it had left.
   int32_t dueAt_ = 0;
   int32_t leftWhenPaused_ = 0;
+  // The line that says how far the replay is, and what it was made for.
   std::string line_;
+  std::tuple<size_t, bool, bool> lineOf_;
 };
 
 // The game that ended last in this run, watched again; null, with one line in why, when there is none or its

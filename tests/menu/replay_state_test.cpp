@@ -141,6 +141,10 @@ TEST_F(ReplayTest, AGameWatchedAgainShowsEveryMoveAsItWas) {
   const auto par = FindPar(*ParDealOf(played.setup));
   ASSERT_TRUE(par);
   EXPECT_GE(par->score, played.score);
+  std::vector<TReplayMove> parMoves;
+  for (const TParMove& move : par->moves)
+    parMoves.push_back({move.skip, move.x, move.y, SkipCause::kPlayer, 1000});
+  EXPECT_TRUE(pzReplayState::Make(played.setup, "Par game", parMoves, par->score, why)) << why;
 }
 
 TEST_F(ReplayTest, AMoveListTamperedWithIsRefusedWithOneLine) {
