@@ -68,11 +68,11 @@ class ReplayTest : public ::testing::Test {
     pzState::CurrentState.reset();
   }
 
-  // A Standard game played to its end as a player does: clicks where the piece fits (after a moment of
+  // A game of the mode played to its end as a player does: clicks where the piece fits (after a moment of
   // thought), a click on a taken cell now and then (refused: no move), a right click where it fits nowhere,
   // and one move left to the timer.
-  TWatchableGame PlayAGame() {
-    const auto game = StartGame(GameMode::Standard);
+  TWatchableGame PlayAGame(GameMode mode = GameMode::Standard) {
+    const auto game = StartGame(mode);
     for (int move = 0; game->IsGameOver() == 0; ++move) {
       Play({Wait(300 + 97 * move % 1500)});
       const auto cell = FittingCell(*game);
@@ -88,8 +88,7 @@ class ReplayTest : public ::testing::Test {
     const auto& last = pzMoveRecorder::Instance()->LastFinished();
     EXPECT_TRUE(last);
     EXPECT_EQ(last->score, game->_Score[0]);
-    EXPECT_EQ(last->moves.size(), 35u);
-    EXPECT_EQ(shots_->shots.size(), 35u);
+    EXPECT_EQ(last->moves.size(), shots_->shots.size());
     Play({Left(5, 5), Frame()});
     return *last;
   }
@@ -99,6 +98,7 @@ class ReplayTest : public ::testing::Test {
 
 TEST_F(ReplayTest, AGameWatchedAgainShowsEveryMoveAsItWas) {
   const TWatchableGame played = PlayAGame();
+  ASSERT_EQ(played.moves.size(), 35u);
   // The text form reads back the same moves.
   std::string why;
   const std::string text = MoveListText(played.moves);
@@ -145,6 +145,28 @@ TEST_F(ReplayTest, AGameWatchedAgainShowsEveryMoveAsItWas) {
   for (const TParMove& move : par->moves)
     parMoves.push_back({move.skip, move.x, move.y, SkipCause::kPlayer, 1000});
   EXPECT_TRUE(pzReplayState::Make(played.setup, "Par game", parMoves, par->score, why)) << why;
+}
+
+// Every mode's game is watched to its score: Survival ends at its first skip (the timer's), Custom at its
+// skips or moves, Hotseat passes the turn after every move.
+TEST_F(ReplayTest, EveryModesGameIsWatchedToItsScore) {
+  for (const GameMode mode : {GameMode::Survival, GameMode::Custom, GameMode::Hotseat}) {
+    shots_->shots.clear();
+    const TWatchableGame played = PlayAGame(mode);
+    // Survival's timer skip at the fourth move ends it; the others run out of skips or moves later.
+    if (mode == GameMode::Survival)
+      EXPECT_EQ(played.moves.size(), 4u);
+    else
+      EXPECT_GE(played.moves.size(), 10u);
+    std::string why;
+    const auto replay = pzReplayState::Make(played.setup, played.title, played.moves, played.score, why);
+    ASSERT_TRUE(replay) << static_cast<int>(mode) << ": " << why;
+    pzState::CurrentState = replay;
+    for (size_t i = 0; i < played.moves.size(); ++i) Play({Key(KEY_RIGHT), Frame()});
+    EXPECT_EQ(SnapshotOf(replay->Game()), shots_->shots.back());
+    EXPECT_NE(replay->Game().IsGameOver(), 0);
+    Play({Key(KEY_ESCAPE), Frame()});
+  }
 }
 
 TEST_F(ReplayTest, AMoveListTamperedWithIsRefusedWithOneLine) {
