@@ -16,8 +16,8 @@
 namespace {
 
 constexpr int32_t kSkipCost = 7;
-// The move of a node that was reached by a skip; below it, the index of a placement among the piece's.
-constexpr uint16_t kSkipMove = 0xFFFF;
+// The move of a node reached by a skip; below it, the index of a placement among the piece's (64 at most).
+constexpr uint32_t kSkipMove = 0xFF;
 
 // A board the search keeps, with how it was reached.
 struct TNode {
@@ -25,11 +25,10 @@ struct TNode {
   int32_t score = 0;
   // Skips left; -1: no limit.
   int32_t skips = -1;
-  // Its parent's index among the boards kept at the move before, and the move from there.
-  uint32_t parent = 0;
-  uint16_t move = 0;
   // How promising it is: the score and the board's shape together.
   int32_t rank = 0;
+  // Its parent's index among the boards kept at the move before (shifted by 8), and the move from there.
+  uint32_t from = 0;
 };
 
 // The end of a game that stopped early: a skip with no skips left ends it where it is.
@@ -66,34 +65,80 @@ int32_t Shape(BitBoard board, const TBitRules& rules) {
   return 4 * gathered / 9 - 6 * std::popcount(shut) - std::popcount(board);
 }
 
-// An open-addressed table from a board and its skips to the index of the best child found for it.
-class TMerge {
+// The boards of the next move: each board (with its skips) once, at its best score. With a width, once
+// twice that many are held the most promising width of them are kept and the rest dropped, and from then on
+// a board ranked below every one kept is not taken: only the most promising width boards remain, and memory
+// stays within three times the width, however many boards the move makes.
+class TNextBoards {
  public:
-  void Reset(size_t entries) {
-    size_t size = 16;
-    while (size < entries * 2) size *= 2;
-    if (slots_.size() != size)
-      slots_.assign(size, kEmpty);
-    else
-      std::fill(slots_.begin(), slots_.end(), kEmpty);
-    mask_ = size - 1;
+  void Start(size_t width) {
+    width_ = width;
+    floor_ = std::numeric_limits<int32_t>::min();
+    nodes_.clear();
+    if (width_ > 0) {
+      nodes_.reserve(2 * width_);
+      Index(4 * width_);
+    } else {
+      Index(1024);
+    }
   }
-  // The slot of the key: the child index there, or kEmpty to fill.
-  uint32_t& Find(const std::vector<TNode>& nodes, BitBoard board, int32_t skips) {
-    uint64_t hash =
+
+  void Add(const TNode& node) {
+    if (width_ > 0 && node.rank < floor_) return;
+    uint32_t& at = Find(node.board, node.skips);
+    if (at != kEmpty) {
+      if (nodes_[at].score < node.score) nodes_[at] = node;
+      return;
+    }
+    at = static_cast<uint32_t>(nodes_.size());
+    nodes_.push_back(node);
+    if (width_ > 0 && nodes_.size() >= 2 * width_) {
+      Keep(width_);
+    } else if (width_ == 0 && nodes_.size() * 2 > slots_.size()) {
+      Index(slots_.size() * 2);
+    }
+  }
+
+  // The boards kept, the most promising width of them.
+  std::vector<TNode>& Finish() {
+    if (width_ > 0 && nodes_.size() > width_) Keep(width_);
+    return nodes_;
+  }
+
+ private:
+  static constexpr uint32_t kEmpty = std::numeric_limits<uint32_t>::max();
+
+  void Keep(size_t count) {
+    std::nth_element(nodes_.begin(), nodes_.begin() + static_cast<std::ptrdiff_t>(count) - 1, nodes_.end(),
+                     [](const TNode& a, const TNode& b) { return a.rank > b.rank; });
+    floor_ = nodes_[count - 1].rank;
+    nodes_.resize(count);
+    Index(slots_.size());
+  }
+
+  // The slot table made anew at this size (a power of two), the boards held filed in it.
+  void Index(size_t size) {
+    size_t power = 16;
+    while (power < size) power *= 2;
+    slots_.assign(power, kEmpty);
+    mask_ = power - 1;
+    for (uint32_t i = 0; i < nodes_.size(); ++i) Find(nodes_[i].board, nodes_[i].skips) = i;
+  }
+
+  uint32_t& Find(BitBoard board, int32_t skips) {
+    const uint64_t hash =
         (board ^ (static_cast<uint64_t>(static_cast<uint32_t>(skips)) << 57)) * 0x9E3779B97F4A7C15ull;
     size_t slot = static_cast<size_t>(hash >> 20) & mask_;
     for (;;) {
       uint32_t& at = slots_[slot];
-      if (at == kEmpty) return at;
-      const TNode& node = nodes[at];
-      if (node.board == board && node.skips == skips) return at;
+      if (at == kEmpty || (nodes_[at].board == board && nodes_[at].skips == skips)) return at;
       slot = (slot + 1) & mask_;
     }
   }
-  static constexpr uint32_t kEmpty = std::numeric_limits<uint32_t>::max();
 
- private:
+  size_t width_ = 0;
+  int32_t floor_ = 0;
+  std::vector<TNode> nodes_;
   std::vector<uint32_t> slots_;
   size_t mask_ = 0;
 };
@@ -102,111 +147,93 @@ class TMerge {
 int32_t MostPoints(int32_t cells) { return (cells * 30 + 8) / 9; }
 
 // The search; width 0: no limit (every board kept). With a floor, boards that cannot reach it even if every
-// cell on them and in the pieces to come were cleared in 3 x 3 rectangles are dropped: the floor is a score
-// already reached, so nothing better is lost.
+// cell on them and in the pieces to come were cleared in 3 x 3 rectangles are dropped (the floor is a score
+// already reached, so nothing better is lost), and only the score is asked for.
 std::optional<TParResult> Search(const TParDeal& deal, const std::atomic<bool>* stop, int64_t width,
                                  std::optional<int32_t> floor = std::nullopt) {
   const TBitRules rules(deal.width, deal.height);
-  // Cells of the pieces from each move to the end.
-  std::vector<int32_t> cellsToCome(deal.pieces.size() + 1, 0);
-  for (size_t d = deal.pieces.size(); d-- > 0;) {
+  const size_t count = deal.pieces.size();
+  static const std::vector<TBitRules::TMove> kNone;
+  const auto movesOf = [&](size_t d) -> const std::vector<TBitRules::TMove>& {
     const int32_t piece = deal.pieces[d];
-    const bool known = piece >= 0 && piece < TBitRules::kPieces && !rules.Moves(piece).empty();
-    cellsToCome[d] = cellsToCome[d + 1] + (known ? std::popcount(rules.Moves(piece)[0].cells) : 0);
+    return piece >= 0 && piece < TBitRules::kPieces ? rules.Moves(piece) : kNone;
+  };
+  // Cells of the pieces from each move to the end.
+  std::vector<int32_t> cellsToCome(count + 1, 0);
+  for (size_t d = count; d-- > 0;) {
+    const auto& moves = movesOf(d);
+    cellsToCome[d] = cellsToCome[d + 1] + (moves.empty() ? 0 : std::popcount(moves[0].cells));
   }
-  std::vector<std::vector<TNode>> levels(1);
-  levels[0].push_back({0, 0, deal.skips, 0, 0, 0});
+  // How each board kept at each move was reached (its node's from), for the game back from the best end.
+  std::vector<std::vector<uint32_t>> reached;
+  std::vector<TNode> level{{0, 0, deal.skips, 0, 0}};
+  TNextBoards next;
   TEnded ended;
   TParResult result;
-  TMerge merge;
-  std::vector<TNode> children;
-  const size_t count = deal.pieces.size();
   for (size_t d = 0; d < count; ++d) {
-    const std::vector<TNode>& level = floor ? levels.back() : levels[d];
-    const int32_t piece = deal.pieces[d];
+    const auto& moves = movesOf(d);
     const bool last = d + 1 == count;
-    const std::vector<TBitRules::TMove> none;
-    const auto& moves = piece >= 0 && piece < TBitRules::kPieces ? rules.Moves(piece) : none;
-    children.clear();
-    merge.Reset(level.size() * (moves.size() + 1));
-    const auto add = [&](const TNode& child) {
-      uint32_t& at = merge.Find(children, child.board, child.skips);
-      if (at == TMerge::kEmpty) {
-        at = static_cast<uint32_t>(children.size());
-        children.push_back(child);
-      } else if (children[at].score < child.score) {
-        children[at] = child;
-      }
-    };
+    next.Start(static_cast<size_t>(width));
     for (uint32_t i = 0; i < level.size(); ++i) {
       if (stop != nullptr && (i & 255) == 0 && stop->load(std::memory_order_relaxed)) return std::nullopt;
       const TNode& node = level[i];
       for (size_t m = 0; m < moves.size(); ++m) {
-        BitBoard board = node.board;
+        TNode child{node.board, 0, node.skips, 0, (i << 8) | static_cast<uint32_t>(m)};
         int32_t points = 0;
-        if (!rules.Play(board, moves[m], points)) continue;
-        const int32_t score = node.score + points;
-        if (floor && score + MostPoints(std::popcount(board) + cellsToCome[d + 1]) < *floor) continue;
-        add({board, score, node.skips, i, static_cast<uint16_t>(m), 0});
+        if (!rules.Play(child.board, moves[m], points)) continue;
+        child.score = node.score + points;
+        ++result.boards;
+        if (floor && child.score + MostPoints(std::popcount(child.board) + cellsToCome[d + 1]) < *floor)
+          continue;
+        if (width > 0) child.rank = child.score * 4 + Shape(child.board, rules);
+        next.Add(child);
       }
       if (node.skips != 0) {
         // The last move's skip ends the game and so costs nothing.
-        const int32_t skips = node.skips < 0 ? -1 : node.skips - 1;
-        add({node.board, node.score - (last ? 0 : kSkipCost), skips, i, kSkipMove, 0});
+        TNode child{node.board, node.score - (last ? 0 : kSkipCost), node.skips < 0 ? -1 : node.skips - 1, 0,
+                    (i << 8) | kSkipMove};
+        ++result.boards;
+        if (width > 0) child.rank = child.score * 4 + Shape(child.board, rules);
+        next.Add(child);
       } else if (node.score > ended.score) {
         ended = {node.score, d, i};
       }
     }
-    result.boards += static_cast<int64_t>(children.size());
-    if (width > 0 && children.size() > static_cast<size_t>(width)) {
-      for (TNode& child : children) child.rank = child.score * 4 + Shape(child.board, rules);
-      std::nth_element(children.begin(), children.begin() + width, children.end(),
-                       [](const TNode& a, const TNode& b) { return a.rank > b.rank; });
-      children.resize(static_cast<size_t>(width));
+    std::vector<TNode>& made = next.Finish();
+    level.swap(made);
+    if (!floor) {
+      std::vector<uint32_t>& from = reached.emplace_back(level.size());
+      for (size_t i = 0; i < level.size(); ++i) from[i] = level[i].from;
     }
-    // Without a floor every board is kept and the game to the best is not asked for: one level is enough.
-    if (floor)
-      levels.back().swap(children);
-    else
-      levels.emplace_back(children.begin(), children.end());
   }
 
   // The best end: after the last move, or a game ended early by a skip with none left.
-  const std::vector<TNode>& final = levels.back();
-  size_t level = count;
+  uint32_t best = 0;
+  for (uint32_t i = 1; i < level.size(); ++i) {
+    if (level[i].score > level[best].score) best = i;
+  }
+  const bool early = level.empty() || ended.score > level[best].score;
+  result.score = early ? ended.score : level[best].score;
   if (floor) {
-    result.score = *floor;
-    for (const TNode& node : final) result.score = std::max(result.score, node.score);
-    result.score = std::max(result.score, ended.score);
+    result.score = std::max(result.score, *floor);
     return result;
   }
-  uint32_t best = 0;
-  bool found = false;
-  for (uint32_t i = 0; i < final.size(); ++i) {
-    if (!found || final[i].score > final[best].score) best = i, found = true;
-  }
-  result.score = found ? final[best].score : ended.score;
-  if (!found || ended.score > final[best].score) {
-    result.score = ended.score;
-    level = ended.level;
-    best = ended.node;
-    result.moves.push_back({-1, -1, true});  // the skip that ends it
-  }
+  size_t depth = early ? ended.level : count;
+  uint32_t node = early ? ended.node : best;
+  if (early) result.moves.push_back({-1, -1, true});  // the skip that ends it
   // Back from the end to the first move.
-  std::vector<TParMove> path;
-  for (size_t d = level; d > 0; --d) {
-    const TNode& node = levels[d][best];
-    if (node.move == kSkipMove) {
-      path.push_back({-1, -1, true});
+  for (; depth > 0; --depth) {
+    const uint32_t from = reached[depth - 1][node];
+    const uint32_t move = from & 0xFF;
+    if (move == kSkipMove) {
+      result.moves.push_back({-1, -1, true});
     } else {
-      const auto& move = rules.Moves(deal.pieces[d - 1])[node.move];
-      path.push_back({move.x, move.y, false});
+      const auto& placed = movesOf(depth - 1)[move];
+      result.moves.push_back({placed.x, placed.y, false});
     }
-    best = node.parent;
+    node = from >> 8;
   }
-  std::reverse(path.begin(), path.end());
-  path.insert(path.end(), result.moves.begin(), result.moves.end());
-  result.moves = std::move(path);
+  std::reverse(result.moves.begin(), result.moves.end());
   return result;
 }
 
@@ -244,7 +271,7 @@ std::optional<TParDeal> ParDealOf(const TGameSetup& setup) {
 std::optional<TParResult> FindPar(const TParDeal& deal, const std::atomic<bool>* stop, int64_t width) {
   if (width <= 0) {
     const auto moves = static_cast<int64_t>(std::max<size_t>(deal.pieces.size(), 1));
-    width = std::clamp(kParBoards / moves, kParLeastWidth, kParMostWidth);
+    width = std::clamp(kParWidthByMoves / moves / moves, kParLeastWidth, kParMostWidth);
   }
   return Search(deal, stop, width);
 }

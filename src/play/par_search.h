@@ -41,14 +41,15 @@ struct TParResult {
   int64_t boards = 0;
 };
 
-// Boards the search keeps at each move: this many boards in all, shared among the deal's moves, within a
-// least and a most a move. A 35-piece deal keeps about 51000 a move, a deal of 12 pieces 150000.
-inline constexpr int64_t kParBoards = 1800000;
+// Boards the search keeps at each move (its width): kParWidthByMoves over the square of the deal's moves,
+// within a least and a most. A longer deal keeps fewer boards a move, so that its time and memory stay those
+// of a short one: a 35-piece deal keeps 12000 boards a move (a few MiB), one of 12 pieces 102000.
+inline constexpr int64_t kParWidthByMoves = 14700000;
 inline constexpr int64_t kParLeastWidth = 64;
 inline constexpr int64_t kParMostWidth = 150000;
 
-// Par: a search of the deal that keeps the most promising boards of each move (width boards, or the budget's
-// share of kParBoards) and merges boards that are the same. None when stop was set before it finished; it
+// Par: a search of the deal that keeps the most promising boards of each move (width boards, or as many as
+// kParWidthByMoves gives) and merges boards that are the same. None when stop was set before it finished; it
 // looks at stop between boards.
 std::optional<TParResult> FindPar(const TParDeal& deal, const std::atomic<bool>* stop = nullptr,
                                   int64_t width = 0);
