@@ -43,9 +43,10 @@ struct TParResult {
 
 // Boards the search keeps at each move (its width): kParWidthByMoves over the square of the deal's moves,
 // within a least and a most. A longer deal keeps fewer boards a move, so that its time and memory stay those
-// of a short one: a 35-piece deal keeps 12000 boards a move (a few MiB), one of 12 pieces 102000.
+// of a short one: a 35-piece deal keeps 12000 boards a move (a few MiB), one of 12 pieces 102000, one of
+// 100000 moves (the longest a code holds) 8, in about 3 MiB.
 inline constexpr int64_t kParWidthByMoves = 14700000;
-inline constexpr int64_t kParLeastWidth = 64;
+inline constexpr int64_t kParLeastWidth = 8;
 inline constexpr int64_t kParMostWidth = 150000;
 
 // Par: a search of the deal that keeps the most promising boards of each move (width boards, or as many as
