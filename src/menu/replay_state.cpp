@@ -136,7 +136,19 @@ int pzReplayState::Run() {
     }
   }
   if (step || (!paused_ && next_ < moves_.size() && Since(dueAt_) >= 0)) PlayNext();
+  ShowMoveTime();
   return 0;
+}
+
+void pzReplayState::ShowMoveTime() {
+  if (next_ >= moves_.size() || game_->IsGameOver() != 0) return;
+  // The time bar shows the move's time as the replay has it: standing still while paused, four times as
+  // fast at four times the pace.
+  const int32_t due = std::max(paused_ ? leftWhenPaused_ : -Since(dueAt_), 0);
+  const int64_t taken = int64_t{moves_[next_].elapsed} - int64_t{due} * (fast_ ? 4 : 1);
+  const auto left = static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{game_->_timelimit} - std::max<int64_t>(taken, 0), INT32_MIN, INT32_MAX));
+  game_->_deadline = static_cast<int32_t>(static_cast<uint32_t>(MilliSecs()) + static_cast<uint32_t>(left));
 }
 
 int pzReplayState::Render() {

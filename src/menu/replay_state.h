@@ -47,6 +47,8 @@ class pzReplayState : public pzState {
  private:
   // Plays the next move on the game shown.
   void PlayNext();
+  // Sets the game's move timer to the time the next move has taken so far in the replay.
+  void ShowMoveTime();
   // Milliseconds until the next move is due, at the pace now.
   int32_t Due(int32_t elapsed) const { return fast_ ? elapsed / 4 : elapsed; }
 

@@ -122,12 +122,19 @@ TEST_F(ReplayTest, AGameWatchedAgainShowsEveryMoveAsItWas) {
   // Four times faster.
   Play({Key('f'), Frame()});
   EXPECT_TRUE(replay->Fast());
+  // The time bar runs four times as fast too.
+  const int32_t before = replay->Game().GetTimeLeft();
+  Play({Wait(100), Frame()});
+  EXPECT_EQ(before - replay->Game().GetTimeLeft(), 400);
   Play({Wait(played.moves[4].elapsed / 4), Frame()});
   EXPECT_EQ(replay->Played(), 5u);
-  // Paused, nothing comes however long; a step plays one move.
-  Play({Key(KEY_SPACE), Frame(), Wait(60000), Frame()});
+  // Paused, nothing comes however long, and the move's time stands still; a step plays one move.
+  Play({Key(KEY_SPACE), Frame()});
+  const int32_t timeLeft = replay->Game().GetTimeLeft();
+  Play({Wait(60000), Frame()});
   EXPECT_TRUE(replay->Paused());
   EXPECT_EQ(replay->Played(), 5u);
+  EXPECT_EQ(replay->Game().GetTimeLeft(), timeLeft);
   for (size_t i = 5; i < played.moves.size(); ++i) {
     Play({Key(KEY_RIGHT), Frame()});
     ASSERT_EQ(replay->Played(), i + 1);
