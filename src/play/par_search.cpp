@@ -49,11 +49,14 @@ int32_t Shape(BitBoard board, const TBitRules& rules) {
   BitBoard inside = 0;
   for (int32_t y = 0; y < h; ++y) inside |= ((BitBoard{1} << w) - 1) << (y * 8);
   const BitBoard empty = ~board & inside;
-  // A neighbour that is filled or off the board, in each direction.
-  const BitBoard left = (board << 1) | ~(inside << 1);
-  const BitBoard right = (board >> 1) | ~(inside >> 1);
-  const BitBoard up = (board << 8) | ~(inside << 8);
-  const BitBoard down = (board >> 8) | ~(inside >> 8);
+  // A neighbour that is filled or off the board, in each direction; the first and last columns and rows of
+  // the word have theirs off it (a shift would bring in the next row's cells).
+  const BitBoard blocked = board | ~inside;
+  constexpr BitBoard kFirstColumn = 0x0101010101010101ull;
+  const BitBoard left = (blocked << 1) | kFirstColumn;
+  const BitBoard right = (blocked >> 1) | (kFirstColumn << 7);
+  const BitBoard up = (blocked << 8) | 0xFFull;
+  const BitBoard down = (blocked >> 8) | (0xFFull << 56);
   const BitBoard shut = empty & left & right & up & down;
   int32_t gathered = 0;
   for (int32_t y = 0; y + 3 <= h; ++y) {
