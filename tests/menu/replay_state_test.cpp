@@ -4,6 +4,7 @@
 // line, and par is at least what the game played reached.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "menu/replay_state.h"
 #include "midend/midend.h"
 #include "midend/move_recorder.h"
+#include "play/game_code.h"
 #include "play/move_list.h"
 #include "play/par_search.h"
 #include "play/replay.h"
@@ -174,6 +176,27 @@ TEST_F(ReplayTest, EveryModesGameIsWatchedToItsScore) {
     EXPECT_NE(replay->Game().IsGameOver(), 0);
     Play({Key(KEY_ESCAPE), Frame()});
   }
+}
+
+// The games kept in tests/data/replays.txt (placements, skips by the player and by the timer, skips that run
+// out) play back through the rules to the scores they gave, and par is at least each of them.
+TEST_F(ReplayTest, KeptRecordingsPlayBackToTheirScores) {
+  std::ifstream file(std::string(TESSALY_TEST_DATA) + "/replays.txt");
+  int games = 0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t space = line.find(' ');
+    const size_t colon = line.find(": ");
+    std::string why;
+    const auto setup = ReadGameCode(line.substr(0, space), why);
+    ASSERT_TRUE(setup) << line << ": " << why;
+    const int32_t score = std::stoi(line.substr(space + 1, colon - space - 1));
+    EXPECT_TRUE(pzReplayState::Make(*setup, "", line.substr(colon + 2), score, why)) << line << ": " << why;
+    // Par is never below a game played on its deal.
+    EXPECT_GE(FindPar(*ParDealOf(*setup))->score, score) << line;
+    ++games;
+  }
+  EXPECT_EQ(games, 4) << "tests/data/replays.txt not found or incomplete";
 }
 
 TEST_F(ReplayTest, AMoveListTamperedWithIsRefusedWithOneLine) {
