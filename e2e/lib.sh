@@ -1,5 +1,5 @@
 # Shared steps of the end-to-end journeys. Each journey is a bash script run as
-#   test_NAME.sh TESSALY_BINARY WM_CLOSE_BINARY REFUSE_X_MODULE
+#   test_NAME.sh TESSALY_BINARY WM_CLOSE_BINARY REFUSE_X_MODULE SHOT_LINES_BINARY
 # that sources this file, starts its own Xvfb display and works in its own scratch directory.
 set -euo pipefail
 
@@ -8,6 +8,8 @@ E2E_WM_CLOSE=$(realpath "$2")
 # The module that makes the game's first connections to the X server fail (refuse_x.cpp), for the journeys
 # that preload it.
 E2E_REFUSE_X=${3:+$(realpath "$3")}
+# The reader of text lines, the board and contrast on screenshots (shot_lines.cpp).
+E2E_SHOT_LINES=${4:+$(realpath "$4")}
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-e2e.XXXXXX")
 E2E_XVFB_PID=""
 E2E_WM_PID=""
@@ -212,9 +214,13 @@ e2e_start_custom_game() {
 e2e_board_and_panel() {
   local height=$4
   local mainsize=$((height - height / 4 - 50))
-  local cell=$(((mainsize - 20) / 5))
+  # The footer grows with the text from 500 on (a tenth of the height), and the board, centred, loses as much.
+  local foot=$((height / 10 > 50 ? height / 10 : 50))
+  local side=$((height - height / 4 - foot - 20))
+  local left=$((10 + (mainsize - 20 - side) / 2))
+  local cell=$((side / 5))
   e2e_crop "$2" "$1" "$3" $((height / 4)) "${mainsize}" $((height - height / 4))
-  /usr/bin/convert "$1" -fill black -draw "rectangle 10,10 $((10 + cell)),$((10 + cell))" "$1"
+  /usr/bin/convert "$1" -fill black -draw "rectangle ${left},10 $((left + cell)),$((10 + cell))" "$1"
 }
 
 # Fails with $3 unless screenshot $1 equals $2 pixel for pixel.

@@ -8,9 +8,10 @@ e2e_start_wm
 e2e_reference 600
 
 e2e_launch
-# At 600 the board is 380 pixels from (10, 160), cells of 76.
+# At 600 the board is 370 pixels from (15, 160), cells of 74 (the footer of a tenth of the height took 10).
+# 700 x 600 is not wide enough for side by side: the board would gain less than a quarter.
 e2e_check_size 400 600 600 0 200 350
-e2e_check_size 800 600 600 200 200 350
+e2e_check_size 700 600 600 150 200 345
 
 # No smaller than the default window: the game's text lines are written for its width.
 xdotool windowsize "${E2E_WID}" 100 100

@@ -263,6 +263,14 @@ SceneRuns RunScenes(const Options& o, const fs::path& dir) {
       };
       result.bigFloorMeanRatio[window].push_back(floorRatio("cpu_us_frame"));
       result.bigFloorP99Ratio[window].push_back(floorRatio("cpu_p99_us"));
+      if (std::strcmp(window, kJudgedBigWindow) == 0) {
+        // The window dragged through sizes from there, a new one every frame, between two runs of the bare
+        // loop whose window takes the same sizes.
+        std::fprintf(stderr, ", baredrag, drag5, baredrag");
+        result.runs["baredrag" + at].push_back(RunSceneChild(o, "baredrag" + at, dir));
+        result.runs["drag5" + at].push_back(RunSceneChild(o, "drag5" + at, dir));
+        result.runs["baredrag" + at].push_back(RunSceneChild(o, "baredrag" + at, dir));
+      }
     }
     std::fprintf(stderr, "\n");
     result.driver = bareBefore.text.count("driver") != 0 ? bareBefore.text.at("driver") : "?";
@@ -558,6 +566,16 @@ int Main(const Options& o) {
       rows.push_back({"frames dropped at " + size + ": a 100 x 100 game, every cell fading",
                       Format("%.0f", bigDropped), Format("%.0f (its floor)", bigFloorDropped), "",
                       "no more than its floor", bigDropped > bigFloorDropped ? INFINITY : 0.0, false});
+      // Every frame a new size, from 700 x 600 to 1920 x 1080: tall and side by side, the text rasterised
+      // again at each new size.
+      const double dragDropped = Max(runs("drag5" + at, "dropped"));
+      const double bareDragDropped = Max(runs("baredrag" + at, "dropped"));
+      rows.push_back({"frames dropped while the window is dragged through a new size every frame from " +
+                          size + " (a 5 x 5 game in play; its slowest frame's work)",
+                      Format("%.0f; %.2f ms", dragDropped, Max(runs("drag5" + at, "work_max_us")) / 1e3),
+                      Format("%.0f; %.2f ms (the bare loop, its window dragged alike)", bareDragDropped,
+                             Max(runs("baredrag" + at, "work_max_us")) / 1e3),
+                      "", "no more than its floor", dragDropped > bareDragDropped ? INFINITY : 0.0, false});
     }
   }
 

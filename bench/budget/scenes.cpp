@@ -213,6 +213,21 @@ bool LoadSettingsInScratch() {
   return true;
 }
 
+// The size of a window dragged through sizes at `frame`: widths of 700 to 1920 (tall and side by side),
+// heights of 600 to 1080 (text from 26 to 47 pixels), a new one every frame.
+void DragWindow(SDL_Window* window, int frame) {
+  SDL_SetWindowSize(window, 700 + frame * 13 % 1221, 600 + frame * 7 % 481);
+}
+
+// The game's own window, found by its title.
+SDL_Window* GameWindow() {
+  for (uint32_t id = 1; id < 16; ++id) {
+    SDL_Window* const window = SDL_GetWindowFromID(id);
+    if (window != nullptr && std::string(SDL_GetWindowTitle(window)) == "Tessaly") return window;
+  }
+  return nullptr;
+}
+
 int RunGameScene(const SceneWindow& window, int frames) {
   const std::string& name = window.scene;
   // The scenes that save every frame, in a scratch directory on the disk.
@@ -221,7 +236,8 @@ int RunGameScene(const SceneWindow& window, int frames) {
   app::RegisterResources();
   AppTitle("Tessaly");
   DefaultSettings(5, 5);
-  if (Graphics(window.width, window.height, 0, 60, 0) == 0) {
+  const bool drags = name == "drag5";
+  if (Graphics(window.width, window.height, 0, 60, drags ? GRAPHICS_RESIZABLE : 0) == 0) {
     std::fprintf(stderr, "cannot open the window: %s\n", GraphicsError().c_str());
     return 1;
   }
@@ -267,6 +283,18 @@ int RunGameScene(const SceneWindow& window, int frames) {
     pzState::CurrentState = game;
     tick = Refade(game, 0, 0, 100);
     PushMouseMove(board.x, board.y);
+  } else if (name == "drag5") {
+    // The 5 x 5 game in play while the window is dragged through sizes, a new one every frame: narrow ones
+    // laid out tall, wide ones side by side, the text rasterised again whenever its size changes.
+    const auto game = StartGame(5);
+    pzState::CurrentState = game;
+    PushMouseMove(board.x, board.y);
+    SDL_Window* const sdlWindow = GameWindow();
+    if (sdlWindow == nullptr) {
+      std::fprintf(stderr, "no game window to resize\n");
+      return 1;
+    }
+    tick = [sdlWindow, frame = 0]() mutable { DragWindow(sdlWindow, ++frame); };
   } else if (name == "save5") {
     // Every frame a move (a skip) that is kept at once in game.ini.
     if (!LoadSettingsInScratch()) return 1;
@@ -408,10 +436,19 @@ BareDraw SetUpFloorBoard(SDL_Renderer* renderer, const SceneWindow& size) {
     const int corners[6] = {0, 1, 2, 2, 1, 3};
     for (int k = 0; k < 6; ++k) (*indices)[q * 6 + k] = q * 4 + corners[k];
   }
+  // The board where the game draws it in a window of that size: side by side with the column when the window
+  // is wide enough, else the tall arrangement's, centred.
   const TScreenLayout layout = pzGame::GetLayoutForWindow(size.width, size.height);
-  const int boardPitch = (pzGame::GetWidthForHeight(layout.height) - 20) / kFloorCells;
-  const int left = layout.x + 10;
-  const int top = layout.y + layout.height / 4 + 10;
+  const int mainsize = pzGame::GetWidthForHeight(layout.height);
+  const int tallSide = pzGame::GetBoardSideForHeight(layout.height);
+  int left = layout.x + 10 + (mainsize - 20 - tallSide) / 2;
+  int top = layout.y + layout.height / 4 + 10;
+  int boardPitch = tallSide / kFloorCells;
+  if (const auto side = pzGame::GetSideLayoutForWindow(size.width, size.height)) {
+    left = side->x + 10;
+    top = side->y + 10;
+    boardPitch = (side->height - 20) / kFloorCells;
+  }
   return [texture, vertices, indices, boardPitch, left, top](SDL_Renderer* target, int frame) {
     SDL_Vertex* v = vertices->data();
     for (int i = 0; i < kFloorCells; ++i) {
@@ -437,6 +474,14 @@ BareDraw SetUpFloorBoard(SDL_Renderer* renderer, const SceneWindow& size) {
 int RunScene(const std::string& name, int frames) {
   const SceneWindow window = ParseScene(name);
   if (window.scene == "bare") return RunBareLoop(window, frames, [](SDL_Renderer*) { return BareDraw(); });
+  if (window.scene == "baredrag") {
+    // The floor of the dragged window: the bare loop with its window taking the same sizes.
+    return RunBareLoop(window, frames, [](SDL_Renderer* renderer) -> BareDraw {
+      SDL_Window* const bare = SDL_RenderGetWindow(renderer);
+      SDL_SetWindowResizable(bare, SDL_TRUE);
+      return [bare](SDL_Renderer*, int frame) { DragWindow(bare, frame + 1); };
+    });
+  }
   if (window.scene == "floor100") {
     return RunBareLoop(window, frames,
                        [&](SDL_Renderer* renderer) { return SetUpFloorBoard(renderer, window); });

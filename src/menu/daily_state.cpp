@@ -75,7 +75,7 @@ std::shared_ptr<pzDailyState> pzDailyState::Init(const TDailyResult& result) {
 
 int pzDailyState::Resize() {
   // Made again at the new size, so that the text is as sharp as the menus'.
-  _Font = LoadImageFont(kGameFontLocator, static_cast<int>(22.0f * ScreenScale()), 4);
+  _Font = GameFontAt(static_cast<int>(22.0f * ScreenScale()));
   return 0;
 }
 

@@ -65,12 +65,27 @@ int pzMenu::Render() const {
   int index = 0;
   for (const MenuItem& item : _Items) {
     const int shadow = index == _HoverItem ? 1 : 0;
-    DrawTextShadow(item->GetText(), _x, static_cast<float>(rowY), kHoverShadowOffset, kHoverShadowOffset,
-                   shadow);
+    DrawRow(item->GetText(), static_cast<float>(rowY), shadow);
     rowY += rowH;
     ++index;
   }
   return 0;
+}
+
+void pzMenu::DrawRow(const std::string& text, float y, int shadow) const {
+  // A row that would reach past its room with its shadow copy is drawn narrower, from the same left edge.
+  const auto width = static_cast<float>(TextWidth(text));
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  GetScale(scaleX, scaleY);
+  const float room = static_cast<float>(_Room) - kHoverShadowOffset;
+  if (_Room <= 0 || width * scaleX <= room || width <= 0.0f || room <= 0.0f) {
+    DrawTextShadow(text, _x, y, kHoverShadowOffset, kHoverShadowOffset, shadow);
+    return;
+  }
+  SetScale(room / width, scaleY);
+  DrawTextShadow(text, _x, y, kHoverShadowOffset, kHoverShadowOffset, shadow);
+  SetScale(scaleX, scaleY);
 }
 
 int pzMenu::AddItem(const std::string& text) {
@@ -210,6 +225,11 @@ int pzMenu::SetPosition(float x, float y) {
 
 int pzMenu::SetSpacing(int spacing) {
   _Spacing = spacing;
+  return 0;
+}
+
+int pzMenu::SetRoom(int room) {
+  _Room = room;
   return 0;
 }
 

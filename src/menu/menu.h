@@ -53,6 +53,9 @@ class pzMenu final : public std::enable_shared_from_this<pzMenu> {
   int _Spacing = 20;
   // 1 while registered for mouse events.
   int _Enabled = 0;
+  // Pixels from the rows' left edge that a row with its shadow copy may take; a row wider is drawn narrower
+  // to fit. 0: no limit.
+  int _Room = 0;
 
   // Enable(), then SetContext(context), then SetCallback(callback). Returns 0.
   int Initialise(MenuCallback callback, const std::shared_ptr<void>& context);
@@ -84,6 +87,8 @@ class pzMenu final : public std::enable_shared_from_this<pzMenu> {
   int SetContext(const std::shared_ptr<void>& context);
   int SetPosition(float x, float y);
   int SetSpacing(int spacing);
+  // Sets _Room. Returns 0.
+  int SetRoom(int room);
   int IsEnabled() const { return _Enabled; }
   // The row at index, or null outside the rows.
   MenuItem GetItem(int index) const;
@@ -97,6 +102,8 @@ class pzMenu final : public std::enable_shared_from_this<pzMenu> {
   void StepHighlight(int step);
   // Height of one row: the font height times the vertical scale, plus the spacing, truncated.
   int RowHeight() const;
+  // Draws one row's text at (_x, y), with its shadow copy when shadow is non-zero, fitted into _Room.
+  void DrawRow(const std::string& text, float y, int shadow) const;
   // Whether a context was given, so that one that has since gone can be told from none.
   bool hasContext_ = false;
 };

@@ -34,6 +34,9 @@ constexpr int kSettingsRows = kReturn + 1;
 const std::string kCreditFont = "Comfortaa by Johan Aakerlund, Open Font License";
 const std::string kCreditGame = "   Tessaly by the Tessaly developers";
 
+// Room a menu row leaves after it, at scale 1, to the laid-out screen's right edge.
+constexpr float kRowMargin = 5.0f;
+
 // The menus, their spacing and their font grow with the height laid out for; 500 pixels is scale 1.
 float ScreenScale() { return static_cast<float>(TScreenLayout::Current().height) / 500.0f; }
 
@@ -105,9 +108,11 @@ int pzMenuState::Resize() {
     menu->SetPosition(static_cast<float>(layout.x) + 30.0f * scale,
                       static_cast<float>(layout.y) + 40.0f * scale);
     menu->SetSpacing(static_cast<int>(20.0f * scale));
+    // The rows end, their shadow copy included, a margin short of the laid-out screen's right edge.
+    menu->SetRoom(pzGame::GetWidthForHeight(layout.height) - static_cast<int>((30.0f + kRowMargin) * scale));
   }
   // Made again at the new size, so that the text is as sharp as at a start at this height.
-  _Font = LoadImageFont(kGameFontLocator, static_cast<int>(22.0f * scale), 4);
+  _Font = GameFontAt(static_cast<int>(22.0f * scale));
   return 0;
 }
 
@@ -233,9 +238,12 @@ int pzMenuState::Render() {
   }
   palette.Credits.Set();
   SetScale(0.5f, 0.5f);
-  const auto left = static_cast<float>(layout.x + 10);
-  DrawText(kCreditFont, left, static_cast<float>(layout.y + layout.height - 38));
-  DrawText(kCreditGame, left, static_cast<float>(layout.y + layout.height - 22));
+  // The credit lines are drawn at half the menu font, which grows with the layout: their places grow with it,
+  // so that they keep their gap and stay in the window (at 500 pixels, 38 and 22 above the bottom).
+  const auto scaled = [&layout](int32_t v) { return TPlayLayout::Scaled(v, layout.height); };
+  const auto left = static_cast<float>(layout.x + scaled(10));
+  DrawText(kCreditFont, left, static_cast<float>(layout.y + layout.height - scaled(38)));
+  DrawText(kCreditGame, left, static_cast<float>(layout.y + layout.height - scaled(22)));
   SetScale(1.0f, 1.0f);
   return 0;
 }

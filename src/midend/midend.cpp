@@ -229,6 +229,7 @@ void Begin(const std::shared_ptr<pzGame>& game, TDeal deal, std::optional<TDate>
   play.game = game;
   play.deal = deal;
   play.daily = daily;
+  game->_DealDate = daily ? DateText(*daily) : std::string();  // the game shows which day's deal it is
   play.over = false;
   play.ended.reset();
   // What the game did while it was being made (a kept game is restored paused) is not play.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "play/game_code.h"
 #include "random/random.h"
@@ -36,7 +37,8 @@ pzGame& pzGame::Init(const std::string& title, int32_t width, int32_t height, in
   FlushKeys();
   FlushMouse();
   FocusLost();
-  _Font = LoadImageFont(kGameFontLocator, 22, 4);
+  _Font = GameFontAt(22);
+  _fontsize = 22;
   _MainGrid = std::make_shared<pzGrid>();
   _MainGrid->Init(width, height);
   SeedRnd(seed == 0 ? MilliSecs() : seed);
@@ -96,11 +98,92 @@ int32_t pzGame::SetSkipLimit(int32_t skips) {
   return 0;
 }
 
+int32_t TPlayLayout::Scaled(int32_t v, int32_t height) {
+  return static_cast<int32_t>(int64_t{v} * height / 500);
+}
+
+int32_t pzGame::GetBoardSideForHeight(int32_t height) {
+  // The footer grows with the panel's text, and is never less than the default window's.
+  const int32_t foot = std::max(_footsize, TPlayLayout::Scaled(_footsize, height));
+  return height - height / 4 - foot - 20;
+}
+
 int32_t pzGame::SetSize(int32_t height) {
   _h = height;
   _headsize = height / 4;
   _mainsize = height - _footsize - _headsize;
   _w = _mainsize;
+
+  const auto scaled = [height](int32_t v) { return TPlayLayout::Scaled(v, height); };
+  TPlayLayout& l = _Layout;
+  l.sideBySide = false;
+  l.textSize = scaled(22);
+  // Centred in the board area, whose height the taller footer took from.
+  const int32_t side = GetBoardSideForHeight(height);
+  l.board = {10 + (_mainsize - 20 - side) / 2, _headsize + 10, side};
+  const int32_t small = _headsize / 2 - 7;
+  l.pieces[0] = {_mainsize / 5 + 10, 10, _headsize - 10};
+  l.pieces[1] = {10, _headsize / 2 + 5, small};
+  l.pieces[2] = {10, 10, small};
+  l.barX = static_cast<float>(_mainsize) / 5.0f + static_cast<float>(_headsize) + 5.0f;
+  l.barY = 10;
+  l.barWidth = _w / 4;
+  l.barHeight = _headsize - 10;
+  l.panelX = scaled(10);
+  l.skipsX = _w / 2;
+  l.panelY[0] = height - scaled(50);
+  l.panelY[1] = height - scaled(30);
+  l.linesX = _w / 2;
+  l.linesY = height / 2;
+  l.lineStep = scaled(30);
+  l.linesRoom = _w - 20;
+  l.plateX = 0;
+  l.plateWidth = _w;
+  l.plateMargin = scaled(5);
+  l.pauseY = l.board.y + side / 2 - l.lineStep;
+  l.noticeY = l.board.y + scaled(10);
+  return 0;
+}
+
+int32_t pzGame::GetSideWidthForHeight(int32_t height) {
+  return height - 10 + TPlayLayout::Scaled(325, height);
+}
+
+int32_t pzGame::SetSideBySide(int32_t height) {
+  const auto scaled = [height](int32_t v) { return TPlayLayout::Scaled(v, height); };
+  const int32_t side = height - 20;
+  // The column is the default window's header with its panel under it, scaled, from the board's right edge.
+  const int32_t column = 10 + side;
+  _h = height;
+  _w = GetSideWidthForHeight(height);
+  _headsize = scaled(125);
+  _mainsize = side + 20;
+
+  TPlayLayout& l = _Layout;
+  l.sideBySide = true;
+  l.textSize = scaled(22);
+  l.board = {10, 10, side};
+  l.pieces[0] = {column + scaled(75), scaled(10), scaled(115)};
+  l.pieces[1] = {column + scaled(10), scaled(67), scaled(55)};
+  l.pieces[2] = {column + scaled(10), scaled(10), scaled(55)};
+  l.barX = static_cast<float>(column + scaled(195));
+  l.barY = scaled(10);
+  l.barWidth = scaled(81);
+  l.barHeight = scaled(115);
+  l.panelX = column + scaled(10);
+  l.skipsX = column + scaled(162);
+  l.panelY[0] = scaled(135);
+  l.panelY[1] = scaled(155);
+  // The game-over lines as a block about the board's middle.
+  l.linesX = 10 + side / 2;
+  l.linesY = height / 2 - scaled(40);
+  l.lineStep = scaled(30);
+  l.linesRoom = side - 20;
+  l.plateX = 10;
+  l.plateWidth = side;
+  l.plateMargin = scaled(5);
+  l.pauseY = 10 + side / 2 - l.lineStep;
+  l.noticeY = 10 + scaled(10);
   return 0;
 }
 
@@ -129,17 +212,64 @@ TScreenLayout pzGame::GetLayoutForWindow(int32_t width, int32_t height) {
   return layout;
 }
 
+std::optional<TScreenLayout> pzGame::GetSideLayoutForWindow(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  // The side-by-side width grows by about 1.65 with each pixel of height: start just above the tallest
+  // layout the width can hold and step down.
+  int32_t tallest = static_cast<int32_t>(std::min<int64_t>(height, (int64_t{width} + 10) * 500 / 825 + 2));
+  while (tallest > 0 && GetSideWidthForHeight(tallest) > width) --tallest;
+  if (tallest <= 20) return std::nullopt;
+  const int32_t tallSide = GetBoardSideForHeight(GetLayoutForWindow(width, height).height);
+  if (int64_t{tallest - 20} * 4 < int64_t{tallSide} * 5) return std::nullopt;
+  TScreenLayout layout;
+  layout.height = tallest;
+  layout.x = (width - GetSideWidthForHeight(tallest)) / 2;
+  layout.y = (height - tallest) / 2;
+  return layout;
+}
+
 int pzGame::Resize() {
   const TScreenLayout layout = TScreenLayout::Current();
-  SetSize(layout.height);
-  SetOffset(layout.x, layout.y);
+  const int32_t width = GraphicsWidth();
+  const int32_t height = GraphicsHeight();
+  // Side by side only in the window the layout was made for: a layout set for some other size is drawn as
+  // the tall arrangement it describes.
+  const auto side =
+      layout == GetLayoutForWindow(width, height) ? GetSideLayoutForWindow(width, height) : std::nullopt;
+  if (side) {
+    SetSideBySide(side->height);
+    SetOffset(side->x, side->y);
+  } else {
+    SetSize(layout.height);
+    SetOffset(layout.x, layout.y);
+  }
+  FollowTextSize();
   return 0;
+}
+
+void pzGame::FollowTextSize() {
+  if (_Layout.textSize == _fontsize && _Font) return;
+  // Made again at the new size, so that the text is as sharp as the default window's.
+  _Font = GameFontAt(_Layout.textSize);
+  _fontsize = _Layout.textSize;
+}
+
+void pzGame::NoteCopied(bool copied) {
+  _copiedat = MilliSecs();
+  _copynotice = copied ? 1 : 2;
+}
+
+bool pzGame::CopyNoticeShows(bool& copied) const {
+  copied = _copynotice == 1;
+  if (_copynotice == 0) return false;
+  const auto since = static_cast<uint32_t>(MilliSecs()) - static_cast<uint32_t>(_copiedat);
+  return since < static_cast<uint32_t>(kCopyNoticeMs);
 }
 
 int pzGame::Run() {
   if (KeyHit(KEY_ESCAPE) != 0) Leave();  // the rest of this frame still runs on this game
   // Asked every frame, like every key, so that a press never carries over; paused or over alike.
-  if (ControlKeyHit(KEY_C) != 0 && !_Code.empty()) SetClipboardText(_Code);
+  if (ControlKeyHit(KEY_C) != 0 && !_Code.empty()) NoteCopied(SetClipboardText(_Code));
   if (!_MainGrid) return 0;
 
   // Space and Return are asked every frame, like the buttons, so that presses never carry over.
@@ -227,8 +357,9 @@ void pzGame::AimPiece(int placeKeys) {
     // The board as drawn: the hit test reads the drawing origin, which may still be another state's, or
     // the corner the play screen had before the window changed size.
     SetOrigin(static_cast<float>(_xoffset), static_cast<float>(_yoffset));
-    _MainGrid->TestPos(_tx, _ty, 10.0f, static_cast<float>(_headsize + 10),
-                       static_cast<float>(_mainsize - 20), static_cast<float>(_mainsize - 20), x, y);
+    const TPlayBox& board = _Layout.board;
+    _MainGrid->TestPos(_tx, _ty, static_cast<float>(board.x), static_cast<float>(board.y),
+                       static_cast<float>(board.size), static_cast<float>(board.size), x, y);
   }
 }
 
@@ -385,7 +516,7 @@ void pzGame::Leave() {
 }
 
 float pzGame::TimeBarHeight() const {
-  const auto full = static_cast<float>(_headsize - 10);
+  const auto full = static_cast<float>(_Layout.barHeight);
   // A limit of 0 or less means every move is due at once: there is no time to show.
   if (_timelimit <= 0) return 0.0f;
   const float height = full * static_cast<float>(GetTimeLeft()) / static_cast<float>(_timelimit);
@@ -407,31 +538,28 @@ int pzGame::Render() {
 
   // The current piece hovers over the board with its box centred on the pointer's cell.
   const pzGrid* current = _NextGrid.empty() ? nullptr : _NextGrid[0].get();
-  _MainGrid->Render(10, _headsize + 10, _mainsize - 20, _mainsize - 20, current, _tx - 1, _ty - 1);
+  const TPlayLayout& l = _Layout;
+  _MainGrid->Render(l.board.x, l.board.y, l.board.size, l.board.size, current, _tx - 1, _ty - 1);
 
-  // The previews: the current piece large, the next two small on the left, the later one veiled.
-  const int32_t small = _headsize / 2 - 7;
-  struct Preview {
-    size_t index;
-    int32_t x, y, size;
-  };
-  const Preview previews[] = {
-      {0, _mainsize / 5 + 10, 10, _headsize - 10}, {1, 10, _headsize / 2 + 5, small}, {2, 10, 10, small}};
-  for (const Preview& p : previews) {
-    if (p.index < _NextGrid.size() && _NextGrid[p.index]) {
-      _NextGrid[p.index]->Render(p.x, p.y, p.size, p.size, nullptr, 0, 0);
-    }
+  // The previews: the current piece large, the next two small beside it, the later one veiled.
+  for (size_t i = 0; i < std::size(l.pieces); ++i) {
+    const TPlayBox& box = l.pieces[i];
+    if (i < _NextGrid.size() && _NextGrid[i])
+      _NextGrid[i]->Render(box.x, box.y, box.size, box.size, nullptr, 0, 0);
   }
+  const TPlayBox& veiled = l.pieces[2];
   const TPalette& palette = LookPalette(pzSettings::Look);
   SetAlpha(0.8f);
   palette.Veil.Set();
-  DrawRect(10.0f, 10.0f, static_cast<float>(small), static_cast<float>(small));
+  DrawRect(static_cast<float>(veiled.x), static_cast<float>(veiled.y), static_cast<float>(veiled.size),
+           static_cast<float>(veiled.size));
 
   if (IsGameOver() == 0) {
     palette.TimeBar.Set();
-    const float barX = static_cast<float>(_mainsize) / 5.0f + static_cast<float>(_headsize) + 5.0f;
     const float height = TimeBarHeight();
-    if (height > 0.0f) DrawRect(barX, 10.0f, static_cast<float>(_w / 4), height);
+    if (height > 0.0f) {
+      DrawRect(l.barX, static_cast<float>(l.barY), static_cast<float>(l.barWidth), height);
+    }
   }
   SetAlpha(1.0f);
   return 0;

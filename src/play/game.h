@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,53 @@
 #include "play/grid.h"
 #include "play/screen_layout.h"
 #include "state/state.h"
+
+// A square on the play screen: its top-left corner and its side.
+struct TPlayBox {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t size = 0;
+  friend bool operator==(const TPlayBox&, const TPlayBox&) = default;
+};
+
+// Where everything on the play screen stands, relative to its drawing origin, and the size of its text. The
+// tall arrangement has the previews and the time bar above the board and the score panel under it; side by
+// side, the board fills the height and they stand in a column on its right. Either way the texts and their
+// places are the default window's, scaled by the height laid out for over 500.
+struct TPlayLayout {
+  bool sideBySide = false;
+  // The game's text size in pixels.
+  int32_t textSize = 22;
+  TPlayBox board{10, 135, 305};
+  // The current piece, the next and the one after it (veiled).
+  TPlayBox pieces[3] = {{75, 10, 115}, {10, 67, 55}, {10, 10, 55}};
+  // The time bar: left edge, top, width and full height.
+  float barX = 195.0f;
+  int32_t barY = 10;
+  int32_t barWidth = 81;
+  int32_t barHeight = 115;
+  // The score panel: the x of its first and second column, the tops of its two lines.
+  int32_t panelX = 10;
+  int32_t skipsX = 162;
+  int32_t panelY[2] = {450, 470};
+  // The game-over lines: centred on linesX, the first's top at linesY, each lineStep lower, and fitted into
+  // linesRoom pixels. The look's plate behind them spans plateX to plateX + plateWidth and leaves
+  // plateMargin above the first and below the last.
+  int32_t linesX = 162;
+  int32_t linesY = 250;
+  int32_t lineStep = 30;
+  int32_t linesRoom = 305;
+  int32_t plateX = 0;
+  int32_t plateWidth = 325;
+  int32_t plateMargin = 5;
+  // The top of "Paused", centred on linesX over the board's place; the second pause line is lineStep lower.
+  int32_t pauseY = 257;
+  // The top of a short notice over the board's upper part (the code copied), centred on linesX.
+  int32_t noticeY = 145;
+
+  // Default-window pixels v at a layout height: v x height / 500, truncated.
+  static int32_t Scaled(int32_t v, int32_t height);
+};
 
 class pzGame : public pzState {
  public:
@@ -78,8 +126,21 @@ class pzGame : public pzState {
   // The whole seconds of the current move last counted out (6 before the last five began).
   int32_t _tickseen = 6;
 
-  // Height of the footer strip (the score panel).
+  // Where the play screen's parts stand, as SetSize or the side-by-side arrangement laid them out.
+  TPlayLayout _Layout;
+  // The size _Font was made at.
+  int32_t _fontsize = 0;
+  // When Ctrl+C last put the code on the clipboard (MilliSecs()), and whether the clipboard took it; the
+  // notice shows for a moment after it. _copynotice is 0 until the first Ctrl+C.
+  int32_t _copiedat = 0;
+  int32_t _copynotice = 0;
+  // The date of today's deal, as "2027-01-04", when this game is that day's scored try; empty otherwise.
+  std::string _DealDate;
+
+  // Height of the footer strip (the score panel) in the default window; it grows with taller layouts.
   static constexpr int32_t _footsize = 50;
+  // How long the notice of a copied code shows, in milliseconds.
+  static constexpr int32_t kCopyNoticeMs = 1500;
 
   pzGame();
 
@@ -106,8 +167,10 @@ class pzGame : public pzState {
   virtual int32_t SetTurnsLimit(int32_t moves);
   // Gives every player this many skips (-1: no limit).
   virtual int32_t SetSkipLimit(int32_t skips);
-  // Lays the play screen out for a window of this height.
+  // Lays the play screen out in the tall arrangement for a window of this height.
   virtual int32_t SetSize(int32_t height);
+  // Lays the play screen out side by side for this height: the board as high as it allows.
+  int32_t SetSideBySide(int32_t height);
   virtual int32_t GameOver();
   virtual int32_t IsGameOver() const;
   // The window width for a window of this height: the board area is square.
@@ -115,6 +178,13 @@ class pzGame : public pzState {
   // The layout for a window of width x height pixels: its own height when the width for that height fits,
   // centred in the extra width; otherwise the largest height whose width fits, centred in the extra height.
   static TScreenLayout GetLayoutForWindow(int32_t width, int32_t height);
+  // The side-by-side layout for a window of width x height: the largest height whose row of board and column
+  // fits, centred; none when its board would not gain a quarter of the tall arrangement's board's side.
+  static std::optional<TScreenLayout> GetSideLayoutForWindow(int32_t width, int32_t height);
+  // The play screen's width side by side at this layout height: the board, then the column.
+  static int32_t GetSideWidthForHeight(int32_t height);
+  // The board's side in the tall arrangement at this layout height.
+  static int32_t GetBoardSideForHeight(int32_t height);
   // Lays the play screen out for the current screen layout: its height and its corner (a window that
   // changed size keeps the game as it is, only drawn anew).
   int Resize() override;
@@ -150,6 +220,10 @@ class pzGame : public pzState {
   // Ends a pause: the move goes on with exactly the time it had left.
   int32_t Resume();
   int32_t IsPaused() const { return _Paused; }
+  // Notes that Ctrl+C has just tried to put the code on the clipboard, and whether it took it.
+  void NoteCopied(bool copied);
+  // Whether the copy notice shows now; copied tells whether the clipboard took the code.
+  bool CopyNoticeShows(bool& copied) const;
 
   // What the game did since they were last taken, in the order the rules decided it.
   const std::vector<TGameEvent>& Events() const { return _Events; }
@@ -176,4 +250,6 @@ class pzGame : public pzState {
   TGameEvent& Raise(GameEventKind kind);
   // Counts out the last five whole seconds of the move: one tick each time the time left passes one.
   void CountOutSeconds();
+  // Makes _Font at the layout's text size, unless it already is.
+  void FollowTextSize();
 };

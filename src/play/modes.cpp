@@ -47,31 +47,28 @@ void DrawLine(const std::string& text, int32_t x, int32_t y) {
   DrawText(text, static_cast<float>(x), static_cast<float>(y));
 }
 
-// Room left on each side of a centred game-over line.
-constexpr int32_t kLineMargin = 10;
-
-// A game-over line centred on x, top at y. One wider than the window less the margins (a long title and
-// score, a small window) is drawn at the largest scale that fits, on the same centre and top, so that all
-// of it can be read.
-void DrawCentredLine(const std::string& text, int32_t x, int32_t y, int32_t windowWidth) {
-  DrawTextCentredWithin(text, static_cast<float>(x), static_cast<float>(y), windowWidth - 2 * kLineMargin);
+// A game-over line centred on the layout's line centre, top at y. One wider than the room (a long title and
+// score, a small window) is drawn at the largest scale that fits, on the same centre and top, so that all of
+// it can be read.
+void DrawCentredLine(const std::string& text, const TPlayLayout& layout, int32_t y) {
+  DrawTextCentredWithin(text, static_cast<float>(layout.linesX), static_cast<float>(y), layout.linesRoom);
 }
 
-// The game-over lines stand this far apart, the first at half the screen's height.
-constexpr int32_t kLineStep = 30;
-// Room the plate behind the game-over lines leaves above the first and below the last.
-constexpr int32_t kPlateMargin = 5;
+// Game-over line number `line` (0 the first).
+void DrawGameOverLine(const std::string& text, const TPlayLayout& layout, int32_t line) {
+  DrawCentredLine(text, layout, layout.linesY + layout.lineStep * line);
+}
 
 // The look's plate, when it has one, over the board behind `lines` game-over lines, so that they read over
 // any cell; then the notice colour again, at alpha 1, for the lines.
-void DrawPlate(const pzGame& game, int32_t lines) {
+void DrawPlate(const TPlayLayout& layout, int32_t lines) {
   const TPalette& palette = LookPalette(pzSettings::Look);
   if (palette.Plate.a <= 0.0f) return;
   SetAlpha(1.0f);
   palette.Plate.Set();
-  const int32_t height = kLineStep * (lines - 1) + TextHeight("|") + 2 * kPlateMargin;
-  DrawRect(0.0f, static_cast<float>(game._h / 2 - kPlateMargin), static_cast<float>(game._w),
-           static_cast<float>(height));
+  const int32_t height = layout.lineStep * (lines - 1) + TextHeight("|") + 2 * layout.plateMargin;
+  DrawRect(static_cast<float>(layout.plateX), static_cast<float>(layout.linesY - layout.plateMargin),
+           static_cast<float>(layout.plateWidth), static_cast<float>(height));
   SetAlpha(1.0f);
   palette.Notice.Set();
 }
@@ -80,11 +77,41 @@ const std::string kPaused = "Paused";
 const std::string kPressP = "Press P to continue";
 
 // The pause lines, centred over the board's place in the game-over lines' colour.
-void DrawPausedLines(const pzGame& game) {
+void DrawPausedLines(const TPlayLayout& layout) {
   LookPalette(pzSettings::Look).Notice.Set();
-  const int32_t middle = game._headsize + game._mainsize / 2;
-  DrawCentredLine(kPaused, game._w / 2, middle - 30, game._w);
-  DrawCentredLine(kPressP, game._w / 2, middle, game._w);
+  DrawCentredLine(kPaused, layout, layout.pauseY);
+  DrawCentredLine(kPressP, layout, layout.pauseY + layout.lineStep);
+}
+
+const std::string kCodeCopied = "Code copied to the clipboard.";
+const std::string kCodeNotCopied = "The clipboard could not take the code.";
+
+// For a moment after Ctrl+C, a line over the board's upper part on a plate of the window's colour, saying
+// whether the code was copied.
+void DrawCopyNotice(const pzGame& game) {
+  bool copied = false;
+  if (!game.CopyNoticeShows(copied)) return;
+  const TPlayLayout& layout = game._Layout;
+  const TPalette& palette = LookPalette(pzSettings::Look);
+  SetAlpha(0.9f);
+  palette.Background.Set();
+  DrawRect(static_cast<float>(layout.plateX), static_cast<float>(layout.noticeY - layout.plateMargin),
+           static_cast<float>(layout.plateWidth),
+           static_cast<float>(TextHeight("|") + 2 * layout.plateMargin));
+  SetAlpha(1.0f);
+  palette.Text.Set();
+  DrawCentredLine(copied ? kCodeCopied : kCodeNotCopied, layout, layout.noticeY);
+}
+
+const std::string kTodaysDeal = "Today's deal";
+
+// In a game of today's deal, its name and date where the skips would stand (the deal has no skip limit).
+void DrawDealLines(const pzGame& game) {
+  if (game._DealDate.empty()) return;
+  const TPlayLayout& layout = game._Layout;
+  LookPalette(pzSettings::Look).Text.Set();
+  DrawLine(kTodaysDeal, layout.skipsX, layout.panelY[0]);
+  DrawLine(game._DealDate, layout.skipsX, layout.panelY[1]);
 }
 
 // The moves of all players together, held inside the 32-bit range; negative stays negative (no limit).
@@ -117,26 +144,29 @@ int pzStandardGame::Render() {
   const int32_t score = _Score.empty() ? 0 : _Score[0];
   const int32_t skips = _Skips.empty() ? -1 : _Skips[0];
 
+  const TPlayLayout& l = _Layout;
   const TPalette& palette = LookPalette(pzSettings::Look);
   palette.Text.Set();
-  DrawLine(Line("Score: ", score), 10, _h - 50);
+  DrawLine(Line("Score: ", score), l.panelX, l.panelY[0]);
   // With a move limit the moves left count down; without one the pieces placed count up.
   const int32_t moves = GetRemainingMoves() >= 0 ? GetRemainingMoves() : _movecounter;
-  DrawLine(Line("Moves: ", moves), 10, _h - 30);
-  if (skips >= 0) DrawLine(Line("Skips: ", skips), _w / 2, _h - 50);
+  DrawLine(Line("Moves: ", moves), l.panelX, l.panelY[1]);
+  if (skips >= 0) DrawLine(Line("Skips: ", skips), l.skipsX, l.panelY[0]);
+  DrawDealLines(*this);
 
   palette.Notice.Set();
   if (IsGameOver() != 0) {
     // The code stands in the fifth line's place, with or without the best-score line: the plate reaches it.
-    DrawPlate(*this, !_Code.empty() ? 5 : _BestLine.empty() ? 3 : 4);
-    DrawCentredLine(kGameOver, _w / 2, _h / 2, _w);
-    DrawCentredLine(Line(_Title, " Score of ", score), _w / 2, _h / 2 + 30, _w);
-    DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 60, _w);
-    if (!_BestLine.empty()) DrawCentredLine(_BestLine, _w / 2, _h / 2 + 90, _w);
+    DrawPlate(l, !_Code.empty() ? 5 : _BestLine.empty() ? 3 : 4);
+    DrawGameOverLine(kGameOver, l, 0);
+    DrawGameOverLine(Line(_Title, " Score of ", score), l, 1);
+    DrawGameOverLine(kClickToContinue, l, 2);
+    if (!_BestLine.empty()) DrawGameOverLine(_BestLine, l, 3);
     // The code under the place of the best-score line, so that the game can be played again or handed on.
-    if (!_Code.empty()) DrawCentredLine(CodeLine(_Code), _w / 2, _h / 2 + 120, _w);
+    if (!_Code.empty()) DrawGameOverLine(CodeLine(_Code), l, 4);
   }
-  if (IsPaused() != 0) DrawPausedLines(*this);
+  if (IsPaused() != 0) DrawPausedLines(l);
+  DrawCopyNotice(*this);
   return 0;
 }
 
@@ -146,23 +176,25 @@ int pzHotseatGame::Render() {
   SetBlend(ALPHABLEND);
   palette.Text.Set();
   static const char* const kScoreLabels[] = {"P1 Score: ", "P2 Score: "};
+  const TPlayLayout& l = _Layout;
   const auto shown = std::min<size_t>({_Score.size(), _Skips.size(), std::size(kScoreLabels)});
   for (size_t i = 0; i < shown; ++i) {
     const auto player = static_cast<int32_t>(i);
-    const int32_t y = _h - 50 + 20 * player;
-    SetAlpha(player == _Player ? 1.0f : 0.5f);
-    DrawLine(Line(kScoreLabels[i], _Score[i]), 10, y);
-    if (_Skips[i] >= 0) DrawLine(Line("Skips: ", _Skips[i]), _w / 2, y);
+    const int32_t y = l.panelY[i];
+    SetAlpha(player == _Player ? 1.0f : palette.Waiting);
+    DrawLine(Line(kScoreLabels[i], _Score[i]), l.panelX, y);
+    if (_Skips[i] >= 0) DrawLine(Line("Skips: ", _Skips[i]), l.skipsX, y);
   }
   SetAlpha(1.0f);
   palette.Notice.Set();
   if (IsGameOver() != 0) {
-    DrawPlate(*this, _Code.empty() ? 2 : 3);
-    DrawCentredLine(kGameOver, _w / 2, _h / 2, _w);
-    DrawCentredLine(kClickToContinue, _w / 2, _h / 2 + 30, _w);
-    if (!_Code.empty()) DrawCentredLine(CodeLine(_Code), _w / 2, _h / 2 + 60, _w);
+    DrawPlate(l, _Code.empty() ? 2 : 3);
+    DrawGameOverLine(kGameOver, l, 0);
+    DrawGameOverLine(kClickToContinue, l, 1);
+    if (!_Code.empty()) DrawGameOverLine(CodeLine(_Code), l, 2);
   }
-  if (IsPaused() != 0) DrawPausedLines(*this);
+  if (IsPaused() != 0) DrawPausedLines(l);
+  DrawCopyNotice(*this);
   return 0;
 }
 

@@ -52,11 +52,20 @@ constexpr TPalette OnDarkWindow(TPalette palette) {
   palette.Notice = Rgb(150, 195, 255);
   palette.Credits = Rgb(150, 152, 160);
   palette.Plate = TColour{background.r, background.g, background.b, 0.85f};
+  palette.Waiting = 0.5f;  // light on dark reads at half strength
   return palette;
 }
 
-// Colour-safe: Classic's window and text around a board that reads under any colour vision.
-constexpr TPalette kColourSafe = WithSafeBoard(kClassic);
+// Colour-safe: Classic's window and text around a board that reads under any colour vision, every text
+// 4.5:1 or more against what is behind it: the game-over lines stand on a light plate over the dark cells,
+// the credits and the waiting player's line are darker than Classic's.
+constexpr TPalette WithReadableText(TPalette palette) {
+  palette.Credits = Rgb(110, 110, 110);
+  palette.Plate = Rgb(255, 255, 255, 0.9f);
+  palette.Waiting = 0.65f;
+  return palette;
+}
+constexpr TPalette kColourSafe = WithReadableText(WithSafeBoard(kClassic));
 
 constexpr std::array<TPalette, kLookCount> kPalettes = {kClassic, kColourSafe, OnDarkWindow(kColourSafe)};
 

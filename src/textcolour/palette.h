@@ -24,6 +24,8 @@ struct TPalette {
   // Laid over the board behind the game-over lines, at its own alpha, so that they read over any cell
   // (alpha 0: none).
   TColour Plate;
+  // The alpha of the Hotseat panel's line of the player who waits.
+  float Waiting = 0.5f;
 };
 
 // The looks, in the order the settings number them and the settings menu steps through them.

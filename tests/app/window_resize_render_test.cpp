@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -101,7 +102,7 @@ struct Size {
 };
 const Size kSizes[] = {
     {400, 600, {600, 0, 0}},    // exactly the window of a start at 600
-    {800, 600, {600, 200, 0}},  // wider: centred in white
+    {700, 600, {600, 150, 0}},  // wider, but not enough to gain from side by side: centred in white
     {300, 600, {466, 0, 67}},   // narrower: the tallest layout that fits, centred
     {700, 1000, {1000, 0, 0}},
 };
@@ -115,6 +116,15 @@ void StartAt(int width, int height, int heightSetting) {
   pzSettings::Height = heightSetting;
   TScreenLayout::Forget();
   app::FollowWindowSize();
+}
+
+// A Custom game in play in the default window, one frame drawn.
+std::shared_ptr<pzGame> GameInTheDefaultWindow() {
+  StartAt(325, 500, 500);
+  const auto game = MakeGame(GameMode::Custom);
+  pzState::CurrentState = game;
+  Frame();
+  return game;
 }
 
 class WindowResize : public ::testing::Test {
@@ -168,10 +178,7 @@ TEST_F(WindowResize, LaysOutTheMenuAndAGameAsAStartAtThatHeightCentred) {
 TEST_F(WindowResize, AClickLandsOnTheCellDrawnUnderThePointerAndTheGameGoesOn) {
   for (const Size& size : kSizes) {
     SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
-    StartAt(325, 500, 500);
-    const auto game = MakeGame(GameMode::Custom);
-    pzState::CurrentState = game;
-    Frame();
+    const auto game = GameInTheDefaultWindow();
     const int32_t deadline = game->_deadline;
     const int32_t turns = game->_turnsleft;
     hl::ResizeWindow(size.width, size.height);
@@ -185,6 +192,67 @@ TEST_F(WindowResize, AClickLandsOnTheCellDrawnUnderThePointerAndTheGameGoesOn) {
     Frame();
     EXPECT_EQ(game->_MainGrid->GetGrid(2, 2), 1);
     EXPECT_EQ(game->_turnsleft, turns - 1);
+  }
+}
+
+TEST_F(WindowResize, AWideWindowPlaysTheGameSideBySideAndTakesInputWhereItIsDrawn) {
+  struct Wide {
+    int width, height, laidOut;
+  };
+  // As high as the window allows, or as the width does for the board and the column beside it.
+  for (const Wide size : {Wide{1920, 1080, 1080}, Wide{1280, 800, 782}, Wide{800, 600, 491}}) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    const auto game = GameInTheDefaultWindow();
+    const int32_t deadline = game->_deadline;
+    hl::ResizeWindow(size.width, size.height);
+    const auto commands = Frame();
+    EXPECT_EQ(game->_deadline, deadline) << "the move timer goes on";
+    const TPlayLayout& l = game->_Layout;
+    ASSERT_TRUE(l.sideBySide);
+    EXPECT_EQ(l.board.size, size.laidOut - 20);
+    EXPECT_EQ(l.textSize, 22 * size.laidOut / 500);
+    // The column stands right of the board; everything drawn lies inside the window, text at the layout's
+    // size.
+    for (const TPlayBox& piece : l.pieces) EXPECT_GE(piece.x, l.board.x + l.board.size);
+    for (const DrawCommand& c : commands) {
+      // Glass highlights reach past their cells and are clipped to them: what shows is the clip's.
+      if (c.kind != DrawCommand::Kind::Text && c.kind != DrawCommand::Kind::Rect) continue;
+      const float width = c.kind == DrawCommand::Kind::Text ? static_cast<float>(TextWidth(c.text)) : c.w;
+      EXPECT_GE(c.x, 0.0f) << c.text;
+      EXPECT_GE(c.y, 0.0f) << c.text;
+      EXPECT_LE(c.x + width, static_cast<float>(size.width)) << c.text;
+      EXPECT_LE(c.y + c.h, static_cast<float>(size.height)) << c.text;
+      if (c.kind == DrawCommand::Kind::Text) {
+        EXPECT_EQ(c.fontSize, l.textSize) << c.text;
+      }
+    }
+
+    // The pointer on each corner cell aims there; the arrows then move the keyboard cursor as ever.
+    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{4, 0}, std::pair{0, 4}, std::pair{4, 4}}) {
+      const replay::Point cell = replay::Cell(*game, column, row);
+      hl::MoveMouse(cell.x + game->_xoffset, cell.y + game->_yoffset);
+      Frame();
+      EXPECT_EQ((std::vector<int>{game->_tx, game->_ty}), (std::vector<int>{column, row}));
+    }
+    hl::PressKey(KEY_LEFT);
+    Frame();
+    EXPECT_EQ((std::vector<int>{game->_tx, game->_ty}), (std::vector<int>{1, 2}));
+
+    // A click on the middle cell places there; back in the default window the next lands as well.
+    const int32_t turns = game->_turnsleft;
+    replay::Point cell = replay::Cell(*game, 2, 2);
+    hl::Click(MOUSE_LEFT, cell.x + game->_xoffset, cell.y + game->_yoffset);
+    Frame();
+    EXPECT_EQ(game->_MainGrid->GetGrid(2, 2), 1);
+    EXPECT_EQ(game->_turnsleft, turns - 1);
+    hl::ResizeWindow(325, 500);
+    Frame();
+    EXPECT_FALSE(game->_Layout.sideBySide);
+    EXPECT_EQ(game->_Layout.textSize, 22);
+    cell = replay::Cell(*game, 0, 0);
+    hl::Click(MOUSE_RIGHT, cell.x, cell.y);
+    Frame();
+    EXPECT_EQ(game->_turnsleft, turns - 2);
   }
 }
 

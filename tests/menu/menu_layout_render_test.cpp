@@ -92,4 +92,58 @@ TEST(MenuLayout, RowsSpacingFontAndHitRowsFollowTheWindowHeight) {
   }
 }
 
+TEST(MenuLayout, EveryRowWithItsHighlightFitsTheScreenAndTheCreditLinesKeepTheirGap) {
+  // From the least window to a fullscreen 3840 x 2160 (laid out for its height, centred).
+  for (const int height : {500, 600, 850, 1000, 1440, 2160}) {
+    SCOPED_TRACE(testing::Message() << "height " << height);
+    ScratchDir dir;
+    const int width = pzGame::GetWidthForHeight(height);
+    hl::Start(width, height);
+    pzSettings::Load();
+    pzSettings::Height = height;
+    const int fontSize = 22 * height / 500;
+    const auto state = std::make_shared<pzMenuState>()->Init();
+    // The longest row this menu shows: a kept Standard game offered.
+    state->_Menu->ChangeItem(5, "Continue Standard game");
+    pzState::CurrentState = state;
+    for (const auto& menu : {state->_Menu, state->_Settings}) {
+      if (menu == state->_Settings) {
+        state->_Menu->Disable();
+        state->_Settings->Enable();
+      }
+      hl::Recorder().Reset();
+      pzState::RenderCurrent();
+      SetImageFont(LoadImageFont("incbin::ARLRDBD.TTF", fontSize, 4));
+      std::vector<DrawCommand> credits;
+      for (const DrawCommand& c : hl::Recorder().Commands()) {
+        if (c.kind != DrawCommand::Kind::Text) continue;
+        if (c.r != 0) {
+          credits.push_back(c);
+          continue;
+        }
+        // The row and the highlight's copy 3 pixels right, a margin short of the edge.
+        const float right = c.x + static_cast<float>(TextWidth(c.text)) * c.w + 3.0f;
+        EXPECT_LE(right, static_cast<float>(width) - 5.0f * static_cast<float>(height) / 500.0f + 0.01f)
+            << c.text;
+        // At the default height every row of the game's first menus is drawn as ever, unscaled.
+        if (height == 500 && c.text != "Continue Standard game") {
+          EXPECT_EQ(c.w, 1.0f) << c.text;
+        }
+      }
+      ASSERT_EQ(credits.size(), 2u);
+      // Half the menu font: the second line starts below the first and ends inside the window.
+      const float line = static_cast<float>(TextHeight("|")) * 0.5f;
+      EXPECT_GE(credits[1].y - credits[0].y, line);
+      EXPECT_LE(credits[1].y + line, static_cast<float>(height));
+      EXPECT_LE(credits[0].x + static_cast<float>(TextWidth(credits[0].text)) * 0.5f,
+                static_cast<float>(width));
+      if (height == 500) {
+        EXPECT_EQ((std::vector<float>{credits[0].x, credits[0].y, credits[1].y}),
+                  (std::vector<float>{10.0f, 462.0f, 478.0f}));
+      }
+    }
+    pzState::CurrentState.reset();
+  }
+}
+
 }  // namespace

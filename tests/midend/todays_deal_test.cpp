@@ -285,4 +285,28 @@ TEST_F(TodaysDealTest, ADealBegunBeforeMidnightAndLeftAfterItIsTheFirstDaysResul
   pzMidend::SetCalendar(nullptr);
 }
 
+TEST_F(TodaysDealTest, ItsNameAndDateShowWhileItIsPlayedAndInNoOtherGame) {
+  const auto dealLines = [] {
+    hl::Recorder().Reset();
+    Play({Frame()});
+    std::vector<std::string> lines;
+    for (const auto& c : hl::Recorder().Commands()) {
+      if (c.kind == platform::DrawCommand::Kind::Text && c.x == 162.0f) lines.push_back(c.text);
+    }
+    return lines;
+  };
+  const std::vector<std::string> shown = {"Today's deal", date_};
+  const auto game = Start(pzMidend::StartDaily());
+  EXPECT_EQ(dealLines(), shown);
+  pzMidend::Close();
+  Restart();
+  Start(pzMidend::Continue());
+  EXPECT_EQ(dealLines(), shown) << "continued after a close";
+  Play({Key(KEY_ESCAPE), Frame()});
+  Start(pzMidend::StartDaily());
+  EXPECT_TRUE(dealLines().empty()) << "practice";
+  Start(pzMidend::Start(GameMode::Standard));
+  EXPECT_TRUE(dealLines().empty());
+}
+
 }  // namespace

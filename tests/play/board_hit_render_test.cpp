@@ -3,11 +3,13 @@
 // of the board's square still selects the last column or row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/testing/headless.h"
 #include "play/game.h"
 #include "play/modes.h"
+#include "play/screen_layout.h"
 #include "replay.h"
 
 namespace {
@@ -34,23 +36,34 @@ Rect DrawnBoard() {
 
 TEST(BoardHitArea, EveryEdgeOfTheDrawnBoardSelectsTheCellUnderIt) {
   struct Case {
-    int height, columns, rows;
+    int width, height, columns, rows;
   };
   // 5 x 5 cells fill the board's square exactly; 8 x 9 leave strips of 1 and 8 pixels at height 500, and
-  // of 4 and 2 at height 600. (Not 7 columns: 305 / (305 / 7) in single precision falls just short of 7, so
-  // there the pixel past the strip still selects the last column.)
-  for (const Case c : {Case{500, 5, 5}, Case{500, 8, 9}, Case{600, 5, 5}, Case{600, 8, 9}}) {
+  // of 1 and 3 at height 600. (Not 7 columns: 305 / (305 / 7) in single precision falls just short of 7, so
+  // there the pixel past the strip still selects the last column.) A wide window draws the board side by
+  // side with the column, at its own corner of the window.
+  for (const Case c : {Case{0, 500, 5, 5}, Case{0, 500, 8, 9}, Case{0, 600, 5, 5}, Case{0, 600, 8, 9},
+                       Case{1920, 1080, 5, 5}, Case{1280, 800, 8, 9}}) {
     SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows << " at height " << c.height);
     StartHeadless(c.height);
+    if (c.width != 0) {
+      platform::headless::Start(c.width, c.height);
+      TScreenLayout::SetCurrent(pzGame::GetLayoutForWindow(c.width, c.height));
+    }
     pzSettings::GameWidth = c.columns;
     pzSettings::GameHeight = c.rows;
     const auto game = StartGame(GameMode::Custom);
+    EXPECT_EQ(game->_Layout.sideBySide, c.width != 0);
     Recorder().Reset();
     Play({Frame()});
     const Rect b = DrawnBoard();
-    // The square the board is drawn into, from the layout: the window height less the header (a quarter),
-    // the footer (50) and a margin of 10 on each side.
-    const int side = c.height - c.height / 4 - 50 - 20;
+    TScreenLayout::Forget();
+    // The square the board is drawn into: tall, the window height less the header (a quarter), the footer
+    // (50, a tenth of taller heights) and a margin of 10 on each side; side by side, the height less the
+    // margins.
+    const int side = c.width != 0 ? pzGame::GetSideLayoutForWindow(c.width, c.height)->height - 20
+                                  : c.height - c.height / 4 - std::max(50, c.height / 10) - 20;
+    EXPECT_EQ(game->_Layout.board.size, side);
     const int right = b.x + b.w - 1;  // last pixel of the drawn board
     const int bottom = b.y + b.h - 1;
     const int lastColumn = c.columns - 1;

@@ -101,7 +101,8 @@ TEST_F(GameRenderTest, BoardPreviewsVeilAndTimeBarStandWhereTheLayoutPutsThem) {
        {10, 10, 55, 55},
        {195, 10, 81, 115}},
       {600,
-       {{10, 160, 380, 380}, {90, 10, 138, 138}, {10, 80, 66, 66}, {10, 10, 66, 66}},
+       // The footer grows with the text to a tenth of the height: the board is 10 pixels less, centred.
+       {{15, 160, 370, 370}, {90, 10, 138, 138}, {10, 80, 66, 66}, {10, 10, 66, 66}},
        {10, 10, 68, 68},
        {235, 10, 100, 140}},
   };
@@ -220,9 +221,10 @@ TEST_F(GameRenderTest, GameOverLineTooWideForTheWindowIsDrawnAtTheLargestScaleTh
       {500, GameMode::Survival, 95, "Survival game Score of 95", 280, true},       // 301
       {500, GameMode::Standard, 95, "Standard game Score of 95", 280, false},      // 317
       {500, GameMode::Standard, -231, "Standard game Score of -231", 280, false},  // 329: past the window
-      {400, GameMode::Standard, 0, "Standard game Score of 0", 230, false},
-      {400, GameMode::Survival, -7, "Click to continue.", 260, true},
-      {200, GameMode::Hotseat, 0, "Click to continue.", 130, false},
+      // Lower windows draw smaller text, 30 pixels apart at 500 scaled alike.
+      {400, GameMode::Standard, 0, "Standard game Score of 0", 224, false},
+      {400, GameMode::Survival, -7, "Click to continue.", 248, true},
+      {200, GameMode::Hotseat, 0, "Click to continue.", 112, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.line << " at height " << c.height);
@@ -313,18 +315,91 @@ TEST_F(GameRenderTest, APausedGameShowsItsPanelAndThePauseLinesInPlaceOfTheBoard
     }
   }
 
-  // In a small window the lines shrink to fit as the game-over lines do.
+  // In a small window the lines are as much smaller as the window, and stand in the middle of the board's
+  // place (50 to 150 pixels down), 30 pixels of the default window apart.
   StartHeadless(200);
   StartGame(GameMode::Survival);
   Play({Key(KEY_PAUSE), Frame()});
-  const auto texts = Texts(DrawFrame());
-  const auto line =
-      std::find_if(texts.begin(), texts.end(), [](const Text& t) { return t.text == "Press P to continue"; });
-  ASSERT_NE(line, texts.end());
-  const int width = pzGame::GetWidthForHeight(200);
-  EXPECT_LT(line->scale, 1.0f);
-  EXPECT_NEAR(static_cast<float>(TextWidth(line->text)) * line->scale, static_cast<float>(width - 20), 0.01f);
-  EXPECT_EQ(line->y, 100.0f);  // the middle of the board's place, 50 to 150 pixels down
+  const auto& commands = DrawFrame();
+  const auto line = std::find_if(commands.begin(), commands.end(), [](const DrawCommand& c) {
+    return c.kind == DrawCommand::Kind::Text && c.text == "Press P to continue";
+  });
+  ASSERT_NE(line, commands.end());
+  EXPECT_EQ(line->fontSize, 8);
+  EXPECT_EQ(line->y, 100.0f);
+  EXPECT_EQ((line - 1)->text, "Paused");
+  EXPECT_EQ((line - 1)->y, 88.0f);
+}
+
+TEST_F(GameRenderTest, EveryTextGrowsWithTheLayoutAndStaysInItsPlace) {
+  // The default window, a start at 600, a hand-edited 1000 and the tallest a 1080-pixel-wide screen holds.
+  for (const int height : {500, 600, 1000, 1506}) {
+    SCOPED_TRACE(testing::Message() << "height " << height);
+    const auto scaled = [height](int v) { return v * height / 500; };
+    for (const bool paused : {false, true}) {
+      StartHeadless(height);
+      const auto game = StartGame(GameMode::Standard);
+      auto* const single = dynamic_cast<pzStandardGame*>(game.get());
+      ASSERT_TRUE(single);
+      if (paused) {
+        Play({Key(KEY_P), Frame()});
+      } else {
+        single->_BestLine = "New best score!";
+        game->GameOver();
+      }
+      const auto& commands = DrawFrame();
+      const TPlayBox& board = game->_Layout.board;
+      std::vector<const DrawCommand*> lines;
+      for (const DrawCommand& c : commands) {
+        if (c.kind != DrawCommand::Kind::Text) continue;
+        EXPECT_EQ(c.fontSize, scaled(22)) << c.text;
+        if (c.text.rfind("Score: ", 0) == 0) {
+          EXPECT_EQ(
+              (std::vector<float>{c.x, c.y}),
+              (std::vector<float>{static_cast<float>(scaled(10)), static_cast<float>(height - scaled(50))}));
+          EXPECT_GE(c.y, static_cast<float>(board.y + board.size)) << "under the board";
+        } else if (c.text.rfind("Moves: ", 0) == 0) {
+          EXPECT_EQ(c.y, static_cast<float>(height - scaled(30)));
+        } else {
+          lines.push_back(&c);
+        }
+      }
+      ASSERT_EQ(lines.size(), paused ? 2u : 5u);
+      // The game-over and pause lines: inside the board, one line height or more apart.
+      SetImageFont(game->_Font);
+      const int lineHeight = TextHeight("|");
+      for (size_t i = 0; i < lines.size(); ++i) {
+        const DrawCommand& line = *lines[i];
+        EXPECT_GE(line.x, static_cast<float>(board.x)) << line.text;
+        EXPECT_LE(line.x + static_cast<float>(TextWidth(line.text)) * line.w,
+                  static_cast<float>(board.x + board.size))
+            << line.text;
+        EXPECT_GE(line.y, static_cast<float>(board.y)) << line.text;
+        EXPECT_LE(line.y + static_cast<float>(lineHeight), static_cast<float>(board.y + board.size))
+            << line.text;
+        if (i > 0) {
+          EXPECT_GE(line.y - lines[i - 1]->y, static_cast<float>(lineHeight) * 0.8f) << line.text;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(GameRenderTest, CtrlCShowsForAMomentThatTheCodeWasCopied) {
+  const auto game = StartGame(GameMode::Custom);
+  ASSERT_FALSE(game->_Code.empty());
+  const auto notices = [] {
+    std::vector<std::string> found;
+    for (const Text& t : Texts(DrawFrame())) {
+      if (t.text.find("clipboard") != std::string::npos) found.push_back(t.text);
+    }
+    return found;
+  };
+  EXPECT_TRUE(notices().empty()) << "nothing until the player copies";
+  Play({Key(KEY_C, MOD_CONTROL)});
+  EXPECT_EQ(notices(), std::vector<std::string>{"Code copied to the clipboard."});
+  platform::headless::Time().Advance(int64_t{pzGame::kCopyNoticeMs + 100} * 1000000);
+  EXPECT_TRUE(notices().empty()) << "gone after a moment";
 }
 
 }  // namespace

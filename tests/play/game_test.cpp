@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "play/game.h"
@@ -312,6 +313,32 @@ TEST_F(GameTest, LayoutFollowsTheWindowHeight) {
     EXPECT_EQ(game._w, c.mainsize);
     EXPECT_EQ(game._h, c.height);
     EXPECT_EQ(pzGame::GetWidthForHeight(c.height), c.mainsize);
+  }
+}
+
+TEST_F(GameTest, OnlyAWindowWhereTheBoardGainsAQuarterPlaysSideBySide) {
+  struct Case {
+    int32_t width, height;
+    std::optional<TScreenLayout> side;  // none: the tall arrangement
+  };
+  const Case cases[] = {
+      {325, 500, std::nullopt},                   // the default window
+      {700, 600, std::nullopt},                   // the board would gain 11 %
+      {1000, 1000, std::nullopt},                 // square: the column would take the board's room
+      {1080, 1920, std::nullopt},                 // a screen turned upright
+      {800, 600, TScreenLayout{491, 0, 54}},      // 471 pixels against 370: 27 % more
+      {1920, 1080, TScreenLayout{1080, 74, 0}},   // as high as the window, centred in its width
+      {3840, 2160, TScreenLayout{2160, 143, 0}},  // the column 1404 pixels wide, the text 95
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    EXPECT_EQ(pzGame::GetSideLayoutForWindow(c.width, c.height), c.side);
+    if (!c.side) continue;
+    EXPECT_LE(pzGame::GetSideWidthForHeight(c.side->height) + 2 * c.side->x, c.width);
+    pzGame game;
+    game.SetSideBySide(c.side->height);
+    EXPECT_EQ(game._Layout.board, (TPlayBox{10, 10, c.side->height - 20}));
+    EXPECT_EQ(game._Layout.textSize, 22 * c.side->height / 500);
   }
 }
 

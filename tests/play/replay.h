@@ -125,10 +125,10 @@ struct Point {
   int y = 0;
 };
 inline Point Cell(const pzGame& game, int column, int row) {
-  const int side = game._mainsize - 20;
-  const int pitchX = side / game._MainGrid->GetWidth();
-  const int pitchY = side / game._MainGrid->GetHeight();
-  return {10 + column * pitchX + pitchX / 2, game._headsize + 10 + row * pitchY + pitchY / 2};
+  const TPlayBox& board = game._Layout.board;
+  const int pitchX = board.size / game._MainGrid->GetWidth();
+  const int pitchY = board.size / game._MainGrid->GetHeight();
+  return {board.x + column * pitchX + pitchX / 2, board.y + row * pitchY + pitchY / 2};
 }
 inline Step Move(Point p) { return Move(p.x, p.y); }
 inline Step Left(Point p) { return Left(p.x, p.y); }

@@ -110,39 +110,45 @@ TEST(Palettes, EveryColourSafeBoardPairReadsByLightnessAndUnderEveryDeficiency) 
   EXPECT_EQ(LookPalette(kLookClassic).Mark.a, 0.0f) << "Classic draws no cross";
 }
 
-TEST(Palettes, EveryDarkTextReadsAgainstWhatIsBehindIt) {
-  const TPalette& dark = LookPalette(kLookDark);
-  const Rgb background = RgbOf(dark.Background);
-  const Rgb text = RgbOf(dark.Text);
-  const Rgb notice = RgbOf(dark.Notice);
-  struct Case {
-    const char* what;
-    Rgb fore, back;
-    double least;
-  };
-  std::vector<Case> cases = {
-      {"menu rows and score panel", text, background, kTextContrast},
-      {"the Hotseat player not to move (half alpha)", Over(text, 0.5, background), background, kTextContrast},
-      {"credit lines", RgbOf(dark.Credits), background, kTextContrast},
-      {"pause lines (the board hidden)", notice, background, kTextContrast},
-      {"time bar (alpha 0.8)", Over(RgbOf(dark.TimeBar), 0.8, background), background, kBoardContrast},
-  };
-  // The game-over lines stand on the plate over the board: whatever a cell shows under it, from black to
-  // white (a glass highlight or a flash), and every colour of the board.
-  std::vector<Rgb> under = {Of(0, 0, 0), Of(255, 255, 255), background};
-  for (const auto field : {&TPalette::Empty, &TPalette::Filled, &TPalette::Selected, &TPalette::Impossible,
-                           &TPalette::Lines, &TPalette::Mark})
-    under.push_back(RgbOf(dark.*field));
-  ASSERT_GT(dark.Plate.a, 0.0f);
-  for (const Rgb& cell : under) {
-    const Rgb plate = Over(RgbOf(dark.Plate), dark.Plate.a, cell);
-    cases.push_back({"game-over lines on the plate", notice, plate, kTextContrast});
-  }
-  for (const Case& c : cases) {
-    const double contrast = Contrast(c.fore, c.back);
-    std::printf("Dark %-45s %6.2f\n", c.what, contrast);
-    EXPECT_GE(contrast, c.least) << c.what << " over (" << c.back.r << ", " << c.back.g << ", " << c.back.b
-                                 << ")";
+TEST(Palettes, EveryTextOfColourSafeAndDarkReadsAgainstWhatIsBehindIt) {
+  for (const int look : {kLookColourSafe, kLookDark}) {
+    const TPalette& palette = LookPalette(look);
+    const char* const name = pzSettings::LookName(look);
+    const Rgb background = RgbOf(palette.Background);
+    const Rgb text = RgbOf(palette.Text);
+    const Rgb notice = RgbOf(palette.Notice);
+    struct Case {
+      std::string what;
+      Rgb fore, back;
+      double least;
+    };
+    std::vector<Case> cases = {
+        {"menu rows and score panel", text, background, kTextContrast},
+        {"the Hotseat player not to move", Over(text, palette.Waiting, background), background,
+         kTextContrast},
+        {"credit lines", RgbOf(palette.Credits), background, kTextContrast},
+        {"pause lines (the board hidden)", notice, background, kTextContrast},
+        {"time bar (alpha 0.8)", Over(RgbOf(palette.TimeBar), 0.8, background), background, kBoardContrast},
+    };
+    // The game-over lines stand on the plate over the board, the copy notice on the window's colour at 0.9:
+    // whatever a cell shows under them, from black to white (a glass highlight or a flash), and every colour
+    // of the board.
+    std::vector<Rgb> under = {Of(0, 0, 0), Of(255, 255, 255), background};
+    for (const auto field : {&TPalette::Empty, &TPalette::Filled, &TPalette::Selected, &TPalette::Impossible,
+                             &TPalette::Lines, &TPalette::Mark})
+      under.push_back(RgbOf(palette.*field));
+    ASSERT_GT(palette.Plate.a, 0.0f) << name;
+    for (const Rgb& cell : under) {
+      cases.push_back({"game-over lines on the plate", notice,
+                       Over(RgbOf(palette.Plate), palette.Plate.a, cell), kTextContrast});
+      cases.push_back({"copy notice on its plate", text, Over(background, 0.9, cell), kTextContrast});
+    }
+    for (const Case& c : cases) {
+      const double contrast = Contrast(c.fore, c.back);
+      std::printf("%-12s %-45s %6.2f\n", name, c.what.c_str(), contrast);
+      EXPECT_GE(contrast, c.least) << name << ": " << c.what << " over (" << c.back.r << ", " << c.back.g
+                                   << ", " << c.back.b << ")";
+    }
   }
 }
 
