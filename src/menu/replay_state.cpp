@@ -153,17 +153,23 @@ void pzReplayState::ShowMoveTime() {
 
 int pzReplayState::Render() {
   game_->Render();
-  // The panel's empty place, right of the moves line: how far the replay is (made again only when it
-  // changes, so that a steady frame allocates nothing).
+  // How far the replay is, paused or fast (made again only when it changes, so that a steady frame
+  // allocates nothing).
   const auto seen = std::make_tuple(next_, paused_, fast_);
   if (line_.empty() || seen != lineOf_) {
     lineOf_ = seen;
     const char* const what = paused_ ? "Paused " : fast_ ? "4x " : "Replay ";
     line_ = what + std::to_string(next_) + "/" + std::to_string(moves_.size());
   }
-  LookPalette(pzSettings::Look).Text.Set();
-  SetAlpha(1.0f);
-  DrawText(line_, static_cast<float>(game_->_w / 2), static_cast<float>(game_->_h - 30));
+  // Where the panel has nothing: the second column of its second line, unless the second player's skips
+  // stand there.
+  const TPlayLayout& layout = game_->_Layout;
+  const bool taken = game_->_Players > 1 && game_->_Skips.size() > 1 && game_->_Skips[1] >= 0;
+  if (!taken) {
+    LookPalette(pzSettings::Look).Text.Set();
+    SetAlpha(1.0f);
+    DrawText(line_, static_cast<float>(layout.skipsX), static_cast<float>(layout.panelY[1]));
+  }
   return 0;
 }
 
