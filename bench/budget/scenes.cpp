@@ -27,6 +27,8 @@
 #include "play/par_search.h"
 #include "play/screen_layout.h"
 #include "settings/settings.h"
+#include "sound/sound.h"
+#include "sound/sound_listener.h"
 #include "state/state.h"
 #include "store/store.h"
 
@@ -327,6 +329,12 @@ int RunGameScene(const SceneWindow& window, int frames) {
     tick();
     AppTerminate();
     app::FramePass(none);
+    // Heard as the program hears its games, the device opened once the first frame is shown (with
+    // SDL_AUDIODRIVER=dummy where the machine has no sound card).
+    if (frame == 0) {
+      pzMidend::AddListener(std::make_shared<pzSoundListener>());
+      pzSound::Start();
+    }
     const platform::FrameTimes& t = platform::LastFrameTimes();
     records.push_back(
         {start, t.dueNs, t.readyNs, t.wokeNs, t.shownNs, CpuNs() - cpu, CppAllocations() - allocations});

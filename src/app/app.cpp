@@ -21,6 +21,9 @@
 #include "play/screen_layout.h"
 #include "settings/best_scores.h"
 #include "settings/settings.h"
+#include "sound/sound.h"
+#include "sound/sound_control.h"
+#include "sound/sound_listener.h"
 #include "state/state.h"
 #include "store/store.h"
 #include "textcolour/game_font.h"
@@ -88,13 +91,21 @@ void FramePass(const StateFactory& makeMenu) {
   // The clear began the frame at the window's new size: the state is laid out for it before it draws.
   if (WindowResized()) FollowWindowSize();
   pzState::RenderCurrent();
+  // A game shows the sound control for a moment after M, + or -.
+  if (const auto* game = dynamic_cast<pzGame*>(pzState::CurrentState.get())) DrawSoundControlInGame(*game);
   Flip(-1);
   if (!pzState::CurrentState) pzState::CurrentState = makeMenu();
   pzWindowPlace::Track();
 }
 
 void RunLoop(const StateFactory& makeMenu) {
-  while (!AppTerminate()) FramePass(makeMenu);
+  // The sound device opens once the first frame is shown, on a thread of its own.
+  bool shown = false;
+  while (!AppTerminate()) {
+    FramePass(makeMenu);
+    if (!shown) pzSound::Start();
+    shown = true;
+  }
   pzWindowPlace::Track(true);
   // The window was closed (or a hangup or SIGTERM came) during play: the game is kept as it stands.
   KeepGameInPlay();
@@ -116,6 +127,7 @@ int Main(int argc, const char* const* argv) {
     return 1;
   }
   pzSettings::Load();
+  pzSound::LoadSetting();
   pzBestScores::Load();
   pzMidend::Load();
   pzMidend::AddListener(pzParWatch::Instance());
@@ -131,12 +143,19 @@ int Main(int argc, const char* const* argv) {
   // Every file is saved beside the frame loop from now on, so that no frame waits for the disk; before the
   // first frame, a first start's config.ini was made at once.
   pzStore::StartWriter();
+  // Every game in play is heard; M and the volume keys work in every state.
+  const auto listener = std::make_shared<pzSoundListener>();
+  const auto keys = std::make_shared<int>(0);
+  pzMidend::AddListener(listener);
+  AddHook(EmitEventHook, SoundKeyHook, keys, 1);
   if (play) {
     pzState::CurrentState = pzMidend::StartCode(*play);
   } else {
     pzState::CurrentState = MakeMainMenu();
   }
   RunLoop(MakeMainMenu);
+  RemoveHook(EmitEventHook, SoundKeyHook, keys);
+  pzMidend::RemoveListener(listener);
   pzState::CurrentState.reset();
   pzWindowPlace::Closed();
   EndGraphics();

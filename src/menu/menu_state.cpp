@@ -13,6 +13,8 @@
 #include "play/modes.h"
 #include "play/screen_layout.h"
 #include "settings/settings.h"
+#include "sound/sound.h"
+#include "sound/sound_control.h"
 #include "textcolour/game_font.h"
 #include "textcolour/palette.h"
 #include "textcolour/text.h"
@@ -47,6 +49,15 @@ const TSetting* ShownSetting(int row) {
     if (setting.label != nullptr && shown++ == row) return &setting;
   }
   return nullptr;
+}
+
+// Presses on the sound control, while the main menu (the menu given as context) is shown.
+std::shared_ptr<TEvent> SoundControlHook(int /*hookId*/, std::shared_ptr<TEvent> data,
+                                         const std::shared_ptr<void>& context) {
+  const auto* menu = static_cast<const pzMenu*>(context.get());
+  if (data && data->id == EVENT_MOUSEDOWN && menu != nullptr && menu->IsEnabled() != 0)
+    PressSoundControl(data->x, data->y, data->data);
+  return data;
 }
 
 // Opens the day's result screen, or starts today's deal, as row 5 offers it when nothing is kept.
@@ -91,6 +102,7 @@ std::shared_ptr<pzMenuState> pzMenuState::Init() {
   for (const char* row : kMainRowsAfterModes) _Menu->AddItem(row);
   _RowFiveDay = pzMidend::Today();
   _Menu->ChangeItem(kContinue, DayRowLabel());
+  AddHook(EmitEventHook, SoundControlHook, _Menu);
 
   _Settings = std::make_shared<pzMenu>();
   _Settings->SetCallback(GameMenuCallback);
@@ -171,6 +183,7 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
       case kSurvival:
       case kCustom:
       case kHotseat:
+        pzSound::Play(GameSound::kMenu);
         pzState::CurrentState = pzMidend::Start(kModes[static_cast<size_t>(index)].mode);
         Leave();
         break;
@@ -179,12 +192,14 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
         std::shared_ptr<pzState> next = pzMidend::Continue();
         if (!next) next = TodaysDeal();
         if (next) {
+          pzSound::Play(GameSound::kMenu);
           pzState::CurrentState = std::move(next);
           Leave();
         }
         break;
       }
       case kSettingsRow:
+        pzSound::Play(GameSound::kMenu);
         _Menu->Disable();
         _Settings->Enable();
         break;
@@ -197,6 +212,7 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
   } else if (menu && menu == _Settings) {
     if (index == kReturn) {
       if (button == MOUSE_LEFT) {
+        pzSound::Play(GameSound::kMenu);
         _Settings->Disable();
         _Menu->Enable();
       }
@@ -208,6 +224,8 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
     int direction = 0;
     if (button == MOUSE_LEFT || button == MENU_KEY_RIGHT) direction = 1;
     if (button == MOUSE_RIGHT || button == MENU_KEY_LEFT) direction = -1;
+    // A tap when the press steps the setting.
+    if (direction != 0 || setting->form == TSettingForm::kSwitch) pzSound::Play(GameSound::kMenu);
     pzSettings::Step(*setting, direction);
     _Settings->ChangeItem(index, SettingsLabel(index));
   }
@@ -215,6 +233,7 @@ int pzMenuState::MenuClicked(int index, const std::string& /*text*/, int button,
 }
 
 int pzMenuState::Leave() {
+  if (_Menu) RemoveHook(EmitEventHook, SoundControlHook, _Menu);
   if (_Menu) _Menu->Disable();
   if (_Settings) _Settings->Disable();
   return 0;
@@ -228,6 +247,7 @@ int pzMenuState::Render() {
   SetScale(1.0f, 1.0f);
   SetOrigin(0.0f, 0.0f);  // the menus stand in window pixels (a game before may have moved the origin)
   if (_Menu && _Menu->IsEnabled() != 0) _Menu->Render();
+  if (_Menu && _Menu->IsEnabled() != 0) DrawSoundControl();
   if (_Settings && _Settings->IsEnabled() != 0) _Settings->Render();
   // Under the main menu's last row, fitted into the laid-out screen.
   if (!_CodeRefusal.empty() && _Menu && _Menu->IsEnabled() != 0) {

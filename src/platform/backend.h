@@ -124,6 +124,8 @@ class WindowSystem {
   // text). A system without one keeps nothing.
   virtual bool SetClipboard(const std::string& /*text*/) { return false; }
   virtual std::string GetClipboard() { return std::string(); }
+  // Whether StartSound() opens a sound device beside this window system (the tests' plays none).
+  virtual bool PlaysSound() const { return false; }
 };
 
 // Chooses the window system that the next Graphics() call opens. Without one, Graphics() uses SDL.

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/forced_end.h"
 #include "platform/platform.h"
@@ -127,6 +128,8 @@ bool RestoredWindowSize(int& width, int& height) {
 }
 
 void EndGraphics() {
+  // The sound device goes first, while SDL is still up (its thread waits on no display).
+  StopSound();
   const platform::TDisplayWait wait;
   auto& s = Platform();
   if (s.open) s.system->Close();

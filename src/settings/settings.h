@@ -36,6 +36,10 @@ class pzSettings {
   // "Display" / "Look" only once the player has chosen one; what the file holds is read as Classic unless it
   // names a look.
   static inline int Look = 0;
+  // The sound's volume in steps, 1 to 5, and whether it is muted (non-zero). Kept in a section of their own,
+  // [Sound], each written only once the player has changed it.
+  static inline int Volume = 3;
+  static inline int Muted = 0;
   // The document bound to config.ini.
   static std::shared_ptr<TLumoIni> ini;
 
@@ -171,5 +175,9 @@ inline constexpr TSetting kSettings[] = {
     {.value = &pzSettings::Look, .section = "Display", .key = "Look", .def = kLookClassic,
      .most = kLookCount - 1, .form = TSettingForm::kLook, .save = TSettingSave::kOnceChosen,
      .label = "Look: "},
+    {.value = &pzSettings::Volume, .section = "Sound", .key = "Volume", .def = 3, .least = 1, .most = 5,
+     .save = TSettingSave::kOnceChosen},
+    {.value = &pzSettings::Muted, .section = "Sound", .key = "Mute", .def = 0, .most = 1,
+     .form = TSettingForm::kSwitch, .save = TSettingSave::kOnceChosen},
 };
 // clang-format on

@@ -53,6 +53,8 @@ std::string Describe(const TSetting& s) {
       {&pzSettings::Skips, "Skips"},
       {&pzSettings::Seed, "Seed"},
       {&pzSettings::Look, "Look"},
+      {&pzSettings::Volume, "Volume"},
+      {&pzSettings::Muted, "Muted"},
   };
   std::string name = "?";
   for (const auto& [value, text] : names) {
@@ -82,6 +84,8 @@ TEST(SettingsTable, HoldsEverySettingWithItsKeyDefaultRangeAndLabel) {
       "at -1",
       "Seed / def 0 [0, 2147483647] free, saved never, step 1, menu \"Random Seed: \" \"Random\" at 0",
       "Look Display/Look def 0 [0, 2] look, saved once chosen, step 1, menu \"Look: \"",
+      "Volume Sound/Volume def 3 [1, 5] number, saved once chosen, step 1, menu none",
+      "Muted Sound/Mute def 0 [0, 1] switch, saved once chosen, step 1, menu none",
   };
   std::vector<std::string> rows;
   for (const TSetting& setting : kSettings) rows.push_back(Describe(setting));

@@ -12,6 +12,9 @@ namespace {
 static_assert(KEY_BACKSPACE == SDLK_BACKSPACE && KEY_RETURN == SDLK_RETURN && KEY_ESCAPE == SDLK_ESCAPE &&
               KEY_SPACE == SDLK_SPACE && KEY_DELETE == SDLK_DELETE);
 static_assert(KEY_C == SDLK_c && KEY_P == SDLK_p && KEY_V == SDLK_v);
+static_assert(KEY_M == SDLK_m && KEY_PLUS == SDLK_PLUS && KEY_EQUALS == SDLK_EQUALS &&
+              KEY_MINUS == SDLK_MINUS && KEY_KEYPAD_MINUS == SDLK_KP_MINUS &&
+              KEY_KEYPAD_PLUS == SDLK_KP_PLUS);
 static_assert(KEY_RIGHT == SDLK_RIGHT && KEY_LEFT == SDLK_LEFT && KEY_DOWN == SDLK_DOWN && KEY_UP == SDLK_UP);
 
 // Button numbers as the game uses them: 1 left, 2 right, 3 any other.

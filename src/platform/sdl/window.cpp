@@ -355,6 +355,8 @@ class SdlWindowSystem final : public WindowSystem {
     return text ? std::string(text.get()) : std::string();
   }
 
+  bool PlaysSound() const override { return true; }
+
   SdlRenderer* OpenRenderer() const { return renderer_.get(); }
 
  private:

@@ -1,0 +1,79 @@
+// The listener on a real device thread (SDL's dummy driver): each event's cues reach the callback's voices;
+// nothing is heard while paused or muted, and everything is again after the resume.
+#include "sound/sound_listener.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/audio.h"
+#include "play/game.h"
+#include "sound/sound.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class SoundListener : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::StartSdlSound(SoundMixer(), MakeGameSounds);
+    for (int i = 0; i < 5000 && !SoundPlaying(); ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(SoundPlaying());
+    pzSound::Muted = 0;
+  }
+  void TearDown() override {
+    platform::StopSdlSound();
+    pzSound::Muted = 0;
+  }
+  // Voices begun by the callback within two seconds of now, counted from `before`, once `expected` have.
+  static uint64_t BegunSince(uint64_t before, uint64_t expected) {
+    for (int i = 0; i < 2000 && SoundMixer().VoicesBegun() - before < expected; ++i)
+      std::this_thread::sleep_for(1ms);
+    // Long enough for a dozen callbacks more: anything else asked would have begun by then.
+    std::this_thread::sleep_for(120ms);
+    return SoundMixer().VoicesBegun() - before;
+  }
+  static TGameEvent Event(GameEventKind kind) {
+    TGameEvent event;
+    event.kind = kind;
+    event.timeLimit = 25000;
+    return event;
+  }
+  pzGame game_;
+  pzSoundListener listener_;
+};
+
+TEST_F(SoundListener, EveryCueIsHeardButNothingWhilePausedOrMuted) {
+  TGameEvent placed = Event(GameEventKind::kPlaced);
+  placed.clearCount = 2;
+  placed.clears[0] = {0, 0, 2, 2, 5};
+  placed.clears[1] = {2, 0, 3, 3, 30};
+  uint64_t before = SoundMixer().VoicesBegun();
+  listener_.OnGameEvent(game_, placed);
+  EXPECT_EQ(BegunSince(before, 3), 3u) << "the knock and two notes";
+
+  const TGameEvent skipped = Event(GameEventKind::kSkipped);
+  before = SoundMixer().VoicesBegun();
+  listener_.OnGameEvent(game_, Event(GameEventKind::kPaused));
+  listener_.OnGameEvent(game_, skipped);
+  listener_.OnGameEvent(game_, placed);
+  EXPECT_EQ(BegunSince(before, 0), 0u) << "heard while paused";
+  listener_.OnGameEvent(game_, Event(GameEventKind::kResumed));
+  listener_.OnGameEvent(game_, skipped);
+  EXPECT_EQ(BegunSince(before, 1), 1u);
+
+  pzSound::Muted = 1;
+  before = SoundMixer().VoicesBegun();
+  listener_.OnGameEvent(game_, skipped);
+  listener_.OnGameRecorded(game_, TGameRecord{});
+  EXPECT_EQ(BegunSince(before, 0), 0u) << "heard while muted";
+  pzSound::Muted = 0;
+  listener_.OnGameRecorded(game_, TGameRecord{});
+  EXPECT_EQ(BegunSince(before, 1), 1u) << "the end";
+}
+
+}  // namespace
