@@ -85,6 +85,13 @@ e2e_launch() {
   fail "no window titled Tessaly appeared"
 }
 
+# A first start (no config.ini) shows a hint in the band above the menu until the rules have been opened:
+# opening and closing them makes its menu the menu of any other start.
+e2e_dismiss_hint() {
+  e2e_key F1
+  e2e_key Escape
+}
+
 # Window geometry as "W H".
 e2e_size() {
   xdotool getwindowgeometry "${E2E_WID}" | awk '/Geometry/ { split($2, s, "x"); print s[1], s[2] }'

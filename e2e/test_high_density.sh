@@ -11,6 +11,7 @@ shoot() {
   e2e_launch "$1"
   read -r w h < <(e2e_size)
   [[ "${w} ${h}" == "700 1000" ]] || fail "$2: the window is ${w} x ${h}, expected 700 x 1000"
+  e2e_dismiss_hint
   e2e_move 1 1
   e2e_shot "${shots}/$2-menu.png"
   e2e_start_custom_game

@@ -93,5 +93,6 @@ e2e_click 162 287     # leaves the game-over screen
 e2e_close
 e2e_wait_exit
 [[ ! -e "${kept}" ]] || fail "game.ini after closing on the main menu"
-[[ "$(ls -A "${run}")" == config.ini ]] || fail "left in the directory: $(ls -A "${run}")"
+# Besides config.ini, only the records of the Survival game that ended.
+[[ "$(ls -A "${run}" | tr '\n' ' ')" == "config.ini records.ini " ]] || fail "left in the directory: $(ls -A "${run}")"
 echo "PASS"

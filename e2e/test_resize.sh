@@ -8,6 +8,7 @@ e2e_start_wm
 e2e_reference 600
 
 e2e_launch
+e2e_dismiss_hint
 # At 600 the board is 370 pixels from (15, 160), cells of 74 (the footer of a tenth of the height took 10).
 # 700 x 600 is not wide enough for side by side: the board would gain less than a quarter.
 e2e_check_size 400 600 600 0 200 350

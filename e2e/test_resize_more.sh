@@ -7,6 +7,7 @@ e2e_start_wm
 e2e_reference 700
 
 e2e_launch
+e2e_dismiss_hint
 # At 700 the board is 455 pixels from (10, 185), cells of 91.
 e2e_check_size 475 700 700 0 237 412
 e2e_resize 800 600

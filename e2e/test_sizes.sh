@@ -86,9 +86,13 @@ for size in "${SIZES[@]}"; do
     text=$(scaled 22)
     tallest=$((text * 3 / 2 + 2))
 
-    # The main menu: seven rows and two credit lines, all text on the window's colour.
+    # The main menu: seven rows and two credit lines, all text on the window's colour, below the band above
+    # the first row (where the sound control and the buttons of the menu's own features stand).
     SHOT=$(shot menu)
-    lines "${SHOT}" lines 0 0 "${W}" "${H}" bg "${BG[${look}]}" 40 |
+    # The menus are laid out for the window's height wherever its width allows (every side-by-side size here).
+    menu=$([[ "${arrangement}" == side ]] && echo "${H}" || echo "${L}")
+    band=$(((H - menu) / 2 + 36 * menu / 500))
+    lines "${SHOT}" lines 0 "${band}" "${W}" $((H - band)) bg "${BG[${look}]}" 40 |
       check_lines 9 1 1 $((W - 2)) $((H - 2)) "${tallest}" "${TEXT[${look}]}" \
         "${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${TEXT[${look}]} ${CREDITS[${look}]} ${CREDITS[${look}]}" \
         "the main menu"

@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes as config.ini, through the program's whole start-up on the headless platform,
 // up to the first frame of the main menu and of the settings menu. Bytes after a marker ("\0game.ini\0")
 // are game.ini, the kept game; without the marker there is none. Bytes after a second marker
-// ("\0daily.ini\0") are daily.ini, the daily results; without it there are none.
+// ("\0daily.ini\0") are daily.ini, the daily results; without it there are none. Bytes after a third marker
+// ("\0records.ini\0", after the others) are records.ini, the records; without it there are none.
 //
 // Start-up runs in the order of app::Main: the font registered, the title set, the settings loaded, the
 // window opened at the size they give, the clear colour set, a main menu made, then one pass of the frame
@@ -15,7 +16,9 @@
 // - so is game.ini; the main menu's row 5 offers the kept game, which then continues paused with the board
 //   hidden, resumes, and plays a few frames; or, without one, today's deal;
 // - so is daily.ini; results that do not read whole and valid are never shown (row 5 reads "Today's deal"
-//   without a score), and a day's score that is shown opens its result screen from row 5.
+//   without a score), and a day's score that is shown opens its result screen from row 5;
+// - so is records.ini; records that do not read whole and valid are never shown (only the best scores of
+//   config.ini stand on the records page then), and the records page draws each of its pages.
 #include <unistd.h>
 
 #include <cstdint>
@@ -33,11 +36,13 @@
 #include "menu/daily_state.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
+#include "menu/records_state.h"
 #include "midend/midend.h"
 #include "platform/platform.h"
 #include "platform/testing/headless.h"
 #include "play/daily.h"
 #include "play/game.h"
+#include "records/kept_records.h"
 #include "settings/best_scores.h"
 #include "settings/settings.h"
 #include "state/state.h"
@@ -92,6 +97,7 @@ void StartUp() {
   pzSettings::Load();
   pzBestScores::Load();
   pzMidend::Load();
+  pzRecords::Load();
   const int height = pzSettings::Height;
   hl::Start(pzGame::GetWidthForHeight(height), height);
   app::RegisterResources();
@@ -111,6 +117,15 @@ void FirstFrame() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterScratchDir();
   std::string input(reinterpret_cast<const char*>(data), size);
+  static const std::string kRecordsMarker("\0records.ini\0", 13);
+  const size_t recordsMarker = input.find(kRecordsMarker);
+  std::filesystem::remove("records.ini");
+  if (recordsMarker != std::string::npos) {
+    std::ofstream("records.ini", std::ios::binary | std::ios::trunc)
+        << input.substr(recordsMarker + kRecordsMarker.size());
+    input.resize(recordsMarker);
+  }
+  const std::string records = ReadBytes("records.ini");
   static const std::string kDailyMarker("\0daily.ini\0", 11);
   const size_t dailyMarker = input.find(kDailyMarker);
   std::filesystem::remove("daily.ini");
@@ -173,6 +188,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(ReadBytes("config.ini") == bytes, "start-up leaves config.ini untouched");
   Check(ReadBytes("game.ini") == kept, "start-up leaves game.ini untouched");
   Check(ReadBytes("daily.ini") == daily, "start-up leaves daily.ini untouched");
+  Check(ReadBytes("records.ini") == records, "start-up leaves records.ini untouched");
+
+  // The records: only from a file that reads whole and valid; each page drawn, nothing written.
+  if (const auto today = pzMidend::Today(); today && std::filesystem::exists("records.ini")) {
+    const auto document = TLumoIni::Create("records.ini");
+    document->Load();
+    std::string why;
+    if (!TRecords::FromDocument(*document, *today, why)) {
+      for (const RecordTable table : {RecordTable::kStandard, RecordTable::kSurvival}) {
+        for (const TRecordEntry& entry : pzRecords::Current().Table(table).Entries())
+          Check(entry.number == 0, "records that are not valid are never shown");
+      }
+    }
+  }
+  const auto page = std::make_shared<pzRecordsState>()->Init({menu, menu->_Settings});
+  pzState::CurrentState = page;
+  for (int i = 0; i < kRecordTables; ++i) {
+    FirstFrame();
+    Check(Drew(page->_Page.title), "the records page draws its title");
+    for (const auto& row : page->_Page.best) Check(Drew(row.score), "the records page draws its ten best");
+    page->Step(1);
+  }
+  Check(ReadBytes("records.ini") == records, "the records page leaves records.ini untouched");
+  pzState::CurrentState = menu;
 
   // Row 5: the kept game first; otherwise today's deal, with the day's score only from valid results.
   const std::string& title = pzMidend::OfferedTitle();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/window_place.h"
+#include "menu/band.h"
 #include "menu/menu_state.h"
 #include "midend/midend.h"
 #include "midend/move_recorder.h"
@@ -19,6 +20,7 @@
 #include "play/game.h"
 #include "play/game_code.h"
 #include "play/screen_layout.h"
+#include "records/kept_records.h"
 #include "settings/best_scores.h"
 #include "settings/settings.h"
 #include "sound/sound.h"
@@ -126,10 +128,12 @@ int Main(int argc, const char* const* argv) {
     std::fprintf(stderr, "tessaly: %s\n", GraphicsError().c_str());
     return 1;
   }
+  SetFirstStart(FileKind("config.ini") == FILETYPE_NONE);
   pzSettings::Load();
   pzSound::LoadSetting();
   pzBestScores::Load();
   pzMidend::Load();
+  pzRecords::Load();
   pzMidend::AddListener(pzParWatch::Instance());
   pzMidend::AddListener(pzMoveRecorder::Instance());
   const pzWindowPlace::TOpening window = pzWindowPlace::Opening();

@@ -5,6 +5,7 @@
 #include <array>
 #include <iterator>
 
+#include "menu/band.h"
 #include "menu/daily_state.h"
 #include "menu/menu.h"
 #include "menu/replay_state.h"
@@ -157,6 +158,9 @@ int pzMenuState::Run() {
       _CodeRefusal = why;
     }
   }
+  // The band above the menus: the records and the rules.
+  if (pzState::CurrentState.get() == this)
+    RunBand(shared_from_this(), _Menu->IsEnabled() != 0 ? _Menu : _Settings);
   return 0;
 }
 
@@ -265,6 +269,7 @@ int pzMenuState::Render() {
   DrawText(kCreditFont, left, static_cast<float>(layout.y + layout.height - scaled(38)));
   DrawText(kCreditGame, left, static_cast<float>(layout.y + layout.height - scaled(22)));
   SetScale(1.0f, 1.0f);
+  RenderBand();
   return 0;
 }
 

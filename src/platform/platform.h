@@ -121,6 +121,7 @@ inline constexpr int KEY_SPACE = 32;
 inline constexpr int KEY_DELETE = 127;
 inline constexpr int KEY_C = 'c';
 inline constexpr int KEY_P = 'p';
+inline constexpr int KEY_R = 'r';
 inline constexpr int KEY_V = 'v';
 // The sound: M mutes and unmutes; + (= on the main keys, where + is its shifted key) and - step the volume.
 inline constexpr int KEY_M = 'm';
@@ -130,6 +131,8 @@ inline constexpr int KEY_MINUS = '-';
 inline constexpr int KEY_KEYPAD_MINUS = 0x40000056;
 inline constexpr int KEY_KEYPAD_PLUS = 0x40000057;
 inline constexpr int KEY_PAUSE = 0x40000048;
+// Opens the rules, as desktop programs open their help.
+inline constexpr int KEY_F1 = 0x4000003A;
 // Switches fullscreen, as Alt+Return does; the platform takes both, so that no state sees them.
 inline constexpr int KEY_F11 = 0x40000044;
 inline constexpr int KEY_RIGHT = 0x4000004F;

@@ -32,11 +32,12 @@ struct Row {
   }
 };
 
-// The black texts of the frame just drawn: the menu's rows (the credit lines are grey).
+// The black texts of the frame just drawn below the band: the menu's rows (the credit lines are grey).
 std::vector<Row> DrawnRows() {
   std::vector<Row> rows;
   for (const DrawCommand& c : hl::Recorder().Commands()) {
-    if (c.kind == DrawCommand::Kind::Text && c.r == 0 && c.g == 0 && c.b == 0) {
+    if (c.kind == DrawCommand::Kind::Text && c.r == 0 && c.g == 0 && c.b == 0 &&
+        c.y >= 32.0f * static_cast<float>(GraphicsHeight()) / 500.0f) {
       rows.push_back({c.text, c.x, c.y, c.fontSize});
     }
   }

@@ -350,7 +350,8 @@ TEST_F(MenuScreen, DrawsTheShownMenuAndTwoCreditLinesAtHalfScale) {
   pzState::RenderCurrent();
   std::vector<platform::DrawCommand> texts;
   for (const auto& c : hl::Recorder().Commands()) {
-    if (c.kind == platform::DrawCommand::Kind::Text) texts.push_back(c);
+    // The band above the menu draws its own buttons (the records screen's tests look at them).
+    if (c.kind == platform::DrawCommand::Kind::Text && c.y >= 40) texts.push_back(c);
   }
   ASSERT_EQ(texts.size(), 9u);  // seven rows and two credit lines
   EXPECT_EQ(texts[0].text, "Single-player Standard");
@@ -384,9 +385,9 @@ TEST_F(MenuScreen, TheLookChosenColoursTheScreenAtOnceAndTheGamesStartedAfter) {
             (std::vector<int>{dark.Background.r, dark.Background.g, dark.Background.b}));
   std::vector<platform::DrawCommand> texts;
   for (const auto& c : commands) {
-    if (c.kind == platform::DrawCommand::Kind::Text) texts.push_back(c);
+    if (c.kind == platform::DrawCommand::Kind::Text && c.y >= 40) texts.push_back(c);
   }
-  // Nine rows, the hovered one with its lighter copy, and two credit lines.
+  // Below the band: nine rows, the hovered one with its lighter copy, and two credit lines.
   ASSERT_EQ(texts.size(), 12u);
   EXPECT_EQ(texts[0].text, "Glass: On");
   EXPECT_EQ(texts[7].text, "Look: Dark");

@@ -1,0 +1,255 @@
+// The records screen: its pages made from the records and the daily results, its keys and buttons, and the
+// chart drawn at the window's size.
+#include "menu/records_state.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "midend/midend.h"
+#include "play/game.h"
+#include "play/screen_layout.h"
+#include "records/kept_records.h"
+#include "settings/settings.h"
+#include "textcolour/palette.h"
+#include "textcolour/text.h"
+
+namespace {
+
+const std::string kBack = "Back";
+const std::string kPrevious = "<";
+const std::string kNext = ">";
+const std::string kHelp = "Left / Right: another page.  Escape: back.";
+
+// Tops of the parts at scale 1, from the layout's top.
+constexpr float kCountsTop = 34.0f;
+constexpr float kLine = 15.0f;
+constexpr float kBestTop = 101.0f;
+constexpr float kChartTitleTop = 270.0f;
+constexpr float kChartTop = 292.0f;
+constexpr float kChartBottom = 440.0f;
+constexpr float kHelpTop = 468.0f;
+
+std::string Average(const std::optional<double>& average) {
+  if (!average) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", *average);
+  return text;
+}
+
+// What follows the count of games: the latest one's score, so that it stands out even when it is not among
+// the ten best.
+std::string Latest(const int32_t* score) {
+  return score != nullptr ? " (the latest: " + std::to_string(*score) + ")" : std::string();
+}
+
+// The buttons: Back at the top left, < and > round the page's title; in the font they are drawn in (which
+// this selects).
+std::array<TButton, 3> Buttons() {
+  const TScreenLayout layout = TScreenLayout::Current();
+  const float scale = LayoutScale();
+  const float x = static_cast<float>(layout.x);
+  const float y = static_cast<float>(layout.y);
+  const float middle = x + static_cast<float>(pzGame::GetWidthForHeight(layout.height) / 2);
+  SetImageFont(FontAt(13));
+  const TButton back = ButtonFor(kBack, x + 8.0f * scale, y + 8.0f * scale, 6.0f * scale, 19.0f * scale);
+  TButton previous =
+      ButtonFor(kPrevious, middle - 100.0f * scale, y + 8.0f * scale, 7.0f * scale, 19.0f * scale);
+  TButton next = ButtonFor(kNext, middle + 100.0f * scale, y + 8.0f * scale, 7.0f * scale, 19.0f * scale);
+  next.x -= next.w;
+  previous.x = std::max(previous.x, back.x + back.w + 4.0f * scale);
+  return {back, previous, next};
+}
+
+void Fill(TRecordsPage& page) {
+  page.scale = ChartScaleOf(page.chart);
+  if (page.chart.empty()) return;
+  page.bestBar = 0;
+  for (size_t i = 1; i < page.chart.size(); ++i) {
+    if (page.chart[i] > page.chart[static_cast<size_t>(page.bestBar)]) page.bestBar = static_cast<int>(i);
+  }
+}
+
+TRecordsPage DailyPage() {
+  TRecordsPage page;
+  page.title = RecordTableName(RecordTable::kDaily);
+  const TDailyResults& results = pzMidend::Results();
+  const auto& days = results.Days();
+  std::vector<const TDailyResult*> best;
+  for (const TDailyResult& day : days) best.push_back(&day);
+  std::stable_sort(best.begin(), best.end(),
+                   [](const TDailyResult* a, const TDailyResult* b) { return a->score > b->score; });
+  if (best.size() > TRecordList::kBest) best.resize(TRecordList::kBest);
+  for (size_t i = 0; i < best.size(); ++i) {
+    page.best.push_back(
+        {std::to_string(i + 1) + ".", std::to_string(best[i]->score), DateText(best[i]->date)});
+    if (best[i] == &days.back()) page.latestRow = static_cast<int>(i);
+  }
+  std::optional<double> average;
+  const size_t tail = std::min<size_t>(days.size(), 10);
+  if (tail > 0) {
+    double sum = 0.0;
+    for (size_t i = days.size() - tail; i < days.size(); ++i) sum += days[i].score;
+    average = sum / static_cast<double>(tail);
+  }
+  const auto today = pzMidend::Today();
+  page.counts = {
+      "Days played: " + std::to_string(days.size()) + Latest(days.empty() ? nullptr : &days.back().score),
+      "Average of the last ten: " + Average(average),
+      "Days in a row: " + std::to_string(today ? results.Streak(*today) : 0)};
+  page.chartTitle = "The last 30 days played, the best marked";
+  const size_t first = days.size() > TRecordList::kLast ? days.size() - TRecordList::kLast : 0;
+  for (size_t i = first; i < days.size(); ++i) page.chart.push_back(days[i].score);
+  Fill(page);
+  return page;
+}
+
+}  // namespace
+
+double TChartScale::Fraction(int32_t score) const {
+  return (static_cast<double>(score) - low) / (static_cast<double>(high) - low);
+}
+
+TChartScale ChartScaleOf(const std::vector<int32_t>& scores) {
+  TChartScale scale{0, 0};
+  for (const int32_t score : scores) {
+    scale.low = std::min(scale.low, score);
+    scale.high = std::max(scale.high, score);
+  }
+  if (scale.high == scale.low) scale.high = scale.low + 1;
+  return scale;
+}
+
+TRecordsPage MakeRecordsPage(RecordTable table) {
+  if (table == RecordTable::kDaily) return DailyPage();
+  TRecordsPage page;
+  page.title = RecordTableName(table);
+  const TRecordList& list = pzRecords::Current().Table(table);
+  const auto best = list.Best();
+  for (size_t i = 0; i < best.size(); ++i) {
+    const TRecordEntry& entry = *best[i];
+    page.best.push_back(
+        {std::to_string(i + 1) + ".", std::to_string(entry.score), entry.date ? DateText(*entry.date) : "-"});
+    if (entry.number > 0 && entry.number == list.Latest()) page.latestRow = static_cast<int>(i);
+  }
+  const auto last = list.Last();
+  page.counts = {
+      "Games played: " + std::to_string(list.Played()) + Latest(last.empty() ? nullptr : &last.back()->score),
+      "Average of the last ten: " + Average(list.AverageOfLastTen())};
+  page.chartTitle = "The last 30 games, the best marked";
+  for (const TRecordEntry* entry : last) page.chart.push_back(entry->score);
+  Fill(page);
+  return page;
+}
+
+std::shared_ptr<pzRecordsState> pzRecordsState::Init(const TWayBack& back) {
+  // The press or key that opened the screen is not taken here.
+  FlushKeys();
+  FlushMouse();
+  _Back = back;
+  _Table = RecordTable::kStandard;
+  _Page = MakeRecordsPage(_Table);
+  return shared_from_this();
+}
+
+void pzRecordsState::Step(int step) {
+  _Table = static_cast<RecordTable>(((static_cast<int>(_Table) + step) % kRecordTables + kRecordTables) %
+                                    kRecordTables);
+  _Page = MakeRecordsPage(_Table);
+}
+
+int pzRecordsState::Run() {
+  const TPageInput input = ReadPageInput(KEY_R, Buttons);
+  if (pzState::CurrentState.get() != this) return 0;
+  if (input.leave) {
+    const TWayBack way = _Back;
+    way.Return();
+    return 0;
+  }
+  if (input.step != 0) Step(input.step);
+  return 0;
+}
+
+int pzRecordsState::Render() {
+  const TPalette& palette = LookPalette(pzSettings::Look);
+  const TScreenLayout layout = TScreenLayout::Current();
+  const float scale = LayoutScale();
+  const float width = static_cast<float>(pzGame::GetWidthForHeight(layout.height));
+  SetAlpha(1.0f);
+  SetScale(1.0f, 1.0f);
+  SetOrigin(0.0f, 0.0f);
+  const auto buttons = Buttons();
+  DrawButton(buttons[0], kBack, palette);
+  DrawButton(buttons[1], kPrevious, palette);
+  DrawButton(buttons[2], kNext, palette);
+  // From here on, in the layout's own pixels.
+  SetOrigin(static_cast<float>(layout.x), static_cast<float>(layout.y));
+  palette.Text.Set();
+  SetImageFont(FontAt(22));
+  DrawTextCentred(_Page.title, width / 2.0f, 6.0f * scale, 1, 0);
+
+  SetImageFont(FontAt(13));
+  for (size_t i = 0; i < _Page.counts.size(); ++i)
+    DrawText(_Page.counts[i], 20.0f * scale, (kCountsTop + kLine * static_cast<float>(i)) * scale);
+  DrawText("The ten best", 20.0f * scale, (kBestTop - 17.0f) * scale);
+  if (_Page.best.empty()) DrawText("  No games yet.", 20.0f * scale, kBestTop * scale);
+  for (size_t i = 0; i < _Page.best.size(); ++i) {
+    const float y = (kBestTop + kLine * static_cast<float>(i)) * scale;
+    const TRecordsPage::TRow& row = _Page.best[i];
+    DrawText(row.rank, (52.0f * scale) - static_cast<float>(TextWidth(row.rank)), y);
+    DrawText(row.score, (112.0f * scale) - static_cast<float>(TextWidth(row.score)), y);
+    DrawText(row.date, 130.0f * scale, y);
+    if (static_cast<int>(i) == _Page.latestRow) {
+      // The latest game: marked by a bar before its row and a word after it, not by colour alone.
+      DrawRect(14.0f * scale, y + 2.0f * scale, 5.0f * scale, 9.0f * scale);
+      DrawText("latest", 232.0f * scale, y);
+    }
+  }
+
+  DrawText(_Page.chartTitle, 20.0f * scale, kChartTitleTop * scale);
+  const float left = 30.0f * scale;
+  const float right = width - 12.0f * scale;
+  const float top = kChartTop * scale;
+  const float bottom = kChartBottom * scale;
+  // Room beyond the bars' ends for the best one's dot.
+  const float barsTop = top + 8.0f * scale;
+  const float barsBottom = bottom - 8.0f * scale;
+  const auto yOf = [&](int32_t score) {
+    return std::round(barsBottom - static_cast<float>(_Page.scale.Fraction(score)) * (barsBottom - barsTop));
+  };
+  // The scale's ends beside the chart, and its zero line.
+  SetImageFont(FontAt(11));
+  const std::string high = std::to_string(_Page.scale.high);
+  const std::string low = std::to_string(_Page.scale.low);
+  DrawText(high, left - 4.0f * scale - static_cast<float>(TextWidth(high)), barsTop - 6.0f * scale);
+  DrawText(low, left - 4.0f * scale - static_cast<float>(TextWidth(low)), barsBottom - 8.0f * scale);
+  const float zero = yOf(0);
+  palette.Credits.Set();
+  DrawRect(left, zero, right - left, std::max(1.0f, std::floor(scale)));
+  palette.Text.Set();
+  const float pitch = (right - left) / static_cast<float>(TRecordList::kLast);
+  const float barWidth = std::max(2.0f, std::floor(pitch * 0.6f));
+  const float least = std::max(2.0f, std::floor(2.0f * scale));
+  for (size_t i = 0; i < _Page.chart.size(); ++i) {
+    const float x = std::round(left + pitch * static_cast<float>(i) + (pitch - barWidth) / 2.0f);
+    const float end = yOf(_Page.chart[i]);
+    float y0 = std::min(zero, end);
+    float h = std::abs(end - zero);
+    if (h < least) {
+      // A score of zero, or as good as: a mark on the line, so that every game shows.
+      y0 = zero - least / 2.0f;
+      h = least;
+    }
+    DrawRect(x, y0, barWidth, h);
+    if (static_cast<int>(i) == _Page.bestBar) {
+      // The best: a dot beyond the end of its bar.
+      const float dot = std::max(barWidth, 5.0f * scale);
+      const float dotY = _Page.chart[i] < 0 ? y0 + h + 2.0f * scale : y0 - dot - 2.0f * scale;
+      DrawOval(x + barWidth / 2.0f - dot / 2.0f, dotY, dot, dot);
+    }
+  }
+  DrawTextCentredWithin(kHelp, width / 2.0f, kHelpTop * scale, static_cast<int>(width) - 10);
+  SetOrigin(0.0f, 0.0f);
+  return 0;
+}

@@ -1,0 +1,177 @@
+// The pages of how to play: their pictures made of boards and pieces, their keys and buttons, their drawing.
+#include "menu/rules_state.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <utility>
+
+#include "play/game.h"
+#include "play/screen_layout.h"
+#include "settings/settings.h"
+#include "textcolour/palette.h"
+#include "textcolour/text.h"
+
+namespace {
+
+const std::string kBack = "Back";
+const std::string kPrevious = "< Previous";
+const std::string kNext = "Next >";
+
+// The picture's board at scale 1: its side and top; the lines under it, their pitch.
+constexpr float kBoardSide = 160.0f;
+constexpr float kBoardTop = 62.0f;
+constexpr float kLinesTop = 250.0f;
+constexpr float kLine = 18.0f;
+constexpr float kButtonsTop = 462.0f;
+// How far into its fade the cleared rectangle of the clearing page is shown: half way.
+constexpr float kFadeShown = 0.5f;
+
+Grid Board(std::initializer_list<std::pair<int, int>> filled) {
+  auto board = std::make_shared<pzGrid>();
+  board->Init(5, 5);
+  for (const auto& [x, y] : filled) board->_Grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = 1;
+  return board;
+}
+
+// A piece of the rows given from the top, "#" for a cell.
+Grid Piece(std::array<const char*, 3> rows) {
+  auto piece = std::make_shared<pzGrid>();
+  piece->Init(3, 3);
+  for (size_t y = 0; y < 3; ++y) {
+    for (size_t x = 0; x < 3; ++x) piece->_Grid[x][y] = rows[y][x] == '#' ? 1 : 0;
+  }
+  return piece;
+}
+
+// The buttons: Back at the top left, Previous and Next at the bottom; in their font (which this selects).
+std::array<TButton, 3> Buttons() {
+  const TScreenLayout layout = TScreenLayout::Current();
+  const float scale = LayoutScale();
+  const float x = static_cast<float>(layout.x);
+  const float y = static_cast<float>(layout.y);
+  const float width = static_cast<float>(pzGame::GetWidthForHeight(layout.height));
+  SetImageFont(FontAt(13));
+  const float height = 19.0f * scale;
+  const TButton back = ButtonFor(kBack, x + 8.0f * scale, y + 8.0f * scale, 6.0f * scale, height);
+  const TButton previous =
+      ButtonFor(kPrevious, x + 10.0f * scale, y + kButtonsTop * scale, 6.0f * scale, height);
+  TButton next = ButtonFor(kNext, x + width - 10.0f * scale, y + kButtonsTop * scale, 6.0f * scale, height);
+  next.x -= next.w;
+  return {back, previous, next};
+}
+
+}  // namespace
+
+std::shared_ptr<pzRulesState> pzRulesState::Init(const TWayBack& back) {
+  // The press or key that opened the screen is not taken here.
+  FlushKeys();
+  FlushMouse();
+  _Back = back;
+  _Page = 0;
+  const Grid tee = Piece({"###", ".#.", "..."});
+  _Pages = {
+      {"The piece",
+       {"The piece hovers with its middle on the", "cell under the pointer, in one colour",
+        "where it fits and another over a cell", "that is taken. A left click places it",
+        "where all of it fits."},
+       Board({{0, 4}, {1, 4}, {3, 0}, {4, 4}}),
+       tee,
+       1,
+       0},
+      {"Clearing",
+       {"Fill a rectangle and it clears and scores:", "3 x 3: 30 points    3 x 2: 15 points",
+        "2 x 3: 15 points    2 x 2: 5 points", "(columns x rows). Several at once score", "each."},
+       Board({{3, 0}, {4, 0}, {0, 3}}),
+       nullptr},
+      {"Skips and time",
+       {"A right click (or Backspace) skips the", "piece for 7 points. The bar above the",
+        "board is the time left for the move:", "when it runs out, the piece is skipped,",
+        "for 7 points too."},
+       Board({{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {0, 4}}),
+       Piece({"##.", "##.", "#.."}),
+       1,
+       1,
+       true},
+      {"The modes",
+       {"Standard: 35 moves, every shape once.", "Survival: no limit; the first skip ends it.",
+        "Custom: board, moves, skips from the", "settings. Hotseat: two players take",
+        "turns. Today's deal: one game a day."},
+       Board({{0, 0}, {1, 0}, {0, 1}, {4, 3}, {4, 4}, {3, 4}}),
+       Piece({".#.", "###", ".#."}),
+       1,
+       1},
+      {"The keys",
+       {"Arrows move the piece, Space or Return", "places it, Backspace skips, P pauses,",
+        "Escape leaves. F1 shows these pages,", "R the records, F11 the full screen."},
+       Board({{0, 2}, {4, 2}}),
+       Piece({"#..", "###", "..."}),
+       1,
+       1},
+  };
+  return shared_from_this();
+}
+
+int pzRulesState::Run() {
+  const TPageInput input = ReadPageInput(KEY_F1, Buttons);
+  if (pzState::CurrentState.get() != this) return 0;
+  if (input.leave) {
+    const TWayBack way = _Back;
+    way.Return();
+    return 0;
+  }
+  _Page = std::clamp(_Page + input.step, 0, static_cast<int>(_Pages.size()) - 1);
+  return 0;
+}
+
+int pzRulesState::Render() {
+  const TPalette& palette = LookPalette(pzSettings::Look);
+  const TScreenLayout layout = TScreenLayout::Current();
+  const float scale = LayoutScale();
+  const float width = static_cast<float>(pzGame::GetWidthForHeight(layout.height));
+  SetAlpha(1.0f);
+  SetScale(1.0f, 1.0f);
+  SetOrigin(0.0f, 0.0f);
+  const auto buttons = Buttons();
+  DrawButton(buttons[0], kBack, palette);
+  if (_Page > 0) DrawButton(buttons[1], kPrevious, palette);
+  if (_Page + 1 < static_cast<int>(_Pages.size())) DrawButton(buttons[2], kNext, palette);
+  SetOrigin(static_cast<float>(layout.x), static_cast<float>(layout.y));
+  TPage& page = _Pages[static_cast<size_t>(_Page)];
+
+  palette.Text.Set();
+  SetImageFont(FontAt(22));
+  DrawTextCentred(page.title, width / 2.0f, 6.0f * scale, 1, 0);
+  SetImageFont(FontAt(11));
+  const std::string count = std::to_string(_Page + 1) + " / " + std::to_string(_Pages.size());
+  DrawText(count, width - 10.0f * scale - static_cast<float>(TextWidth(count)), 12.0f * scale);
+
+  // The picture: the board as a game draws it, the piece hovering over it.
+  const auto side = static_cast<int32_t>(kBoardSide * scale);
+  const auto left = static_cast<int32_t>((width - static_cast<float>(side)) / 2.0f);
+  const auto top = static_cast<int32_t>(kBoardTop * scale);
+  if (page.timeBar) {
+    // Two thirds of the move's time left.
+    palette.TimeBar.Set();
+    DrawRect(static_cast<float>(left), static_cast<float>(top) - 14.0f * scale,
+             static_cast<float>(side) * 2.0f / 3.0f, 8.0f * scale);
+  }
+  if (_Page == 1) {
+    // The clearing page: a 3 x 2 rectangle caught half way through its fade, every frame the same.
+    const auto fade = static_cast<int32_t>(pzSettings::FadeTime * kFadeShown);
+    for (size_t x = 0; x < 3; ++x) {
+      for (size_t y = 1; y < 3; ++y) page.board->_Grid[x][y] = fade > 0 ? -fade : 0;
+    }
+  }
+  page.board->Render(left, top, side, side, page.piece.get(), page.px, page.py);
+
+  SetAlpha(1.0f);
+  palette.Text.Set();
+  SetImageFont(FontAt(13));
+  for (size_t i = 0; i < page.lines.size(); ++i) {
+    DrawTextCentredWithin(page.lines[i], width / 2.0f, (kLinesTop + kLine * static_cast<float>(i)) * scale,
+                          static_cast<int>(width) - 16);
+  }
+  SetOrigin(0.0f, 0.0f);
+  return 0;
+}

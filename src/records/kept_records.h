@@ -1,0 +1,29 @@
+// pzRecords: the records kept in records.ini beside config.ini, and the listener that records each game of
+// Standard, Survival and today's deal as it ends, with its code and its moves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "records/records.h"
+
+class pzRecords {
+ public:
+  pzRecords() = delete;
+
+  static constexpr const char* kFileName = "records.ini";
+
+  // Where the records are kept: records.ini beside config.ini; empty when no settings were loaded.
+  static std::string Path();
+  // Reads records.ini at start-up, after the settings, the best scores and the owner of the game in play,
+  // and has the owner tell the listener every game from now on. Records that read whole and valid are shown;
+  // a file that does not is told on stderr in one line and never written for the whole run (games are then
+  // recorded for this run only). Until records.ini is first written, the best scores kept in config.ini
+  // stand among the ten best without a date. Returns 0.
+  static int Load();
+  // The records: those read at start-up (none from a file that was refused) and recorded since. A replay
+  // finds each kept game's code and moves in Current().Table(...).Entries().
+  static const TRecords& Current();
+  // Games that ended (of any mode) since Load.
+  static int32_t GamesEnded();
+};
