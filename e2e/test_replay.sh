@@ -1,6 +1,6 @@
 # A game played to its end, then watched: W on the main menu replays the game that ended last, paused (P)
 # and stepped a move at a time (the right arrow), and at three moves the board and the score panel are the
-# screenshots taken during play, pixel for pixel. Then today's deal played to its end: its par is found while
+# screenshots taken during play, pixel for pixel; so does a Standard game watched from the records screen. Then today's deal played to its end: its par is found while
 # it is played, kept in daily.ini, shown on the result screen beside the score and carried by the share line.
 source "$(dirname "$0")/lib.sh"
 e2e_start_display
@@ -69,6 +69,42 @@ for _ in $(seq 1 100); do
 done
 [[ "$(e2e_differing_pixels "${E2E_DIR}/over-board.png" "${E2E_DIR}/replay-end-board.png")" == 0 ]] ||
   fail "the replay does not end as the game did"
+e2e_key Escape
+e2e_close
+e2e_wait_exit
+
+# A Standard game from the main menu (its pieces unknown: one on the middle cell, where any fits an empty
+# board, then right clicks), watched from the records screen (R, then 1 for the best game).
+dir="${E2E_DIR}/records"
+e2e_launch "${dir}"
+e2e_click 60 52
+sleep 3
+e2e_click "$(cell_x 2)" "$(cell_y 2)"
+settled_shot "${E2E_DIR}/standard1.png"
+board_and_panel "${E2E_DIR}/standard1.png" "${E2E_DIR}/standard1-board.png"
+for i in $(seq 2 35); do
+  e2e_click 5 480 3
+  if ((i == 12 || i == 30)); then
+    settled_shot "${E2E_DIR}/standard${i}.png"
+    board_and_panel "${E2E_DIR}/standard${i}.png" "${E2E_DIR}/standard${i}-board.png"
+  fi
+done
+e2e_click 162 250 # back to the main menu
+e2e_key r
+e2e_key 1
+e2e_key p
+played=0
+for i in 1 12 30; do
+  while ((played < i)); do
+    e2e_key Right
+    played=$((played + 1))
+  done
+  settled_shot "${E2E_DIR}/watched${i}.png"
+  board_and_panel "${E2E_DIR}/watched${i}.png" "${E2E_DIR}/watched${i}-board.png"
+  differing=$(e2e_differing_pixels "${E2E_DIR}/standard${i}-board.png" "${E2E_DIR}/watched${i}-board.png")
+  [[ "${differing}" == 0 ]] ||
+    fail "after move ${i} the game watched from the records differs from the game played (${differing} pixels)"
+done
 e2e_key Escape
 e2e_close
 e2e_wait_exit
