@@ -23,22 +23,22 @@ std::optional<int32_t> Number(std::string_view text, int32_t most) {
 }
 
 std::optional<TReplayMove> ReadMove(std::string_view token) {
-  const size_t slash = token.find('/');
-  if (slash == std::string_view::npos) return std::nullopt;
-  const auto elapsed = Number(token.substr(slash + 1), INT32_MAX);
+  const size_t colon = token.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const auto elapsed = Number(token.substr(colon + 1), INT32_MAX);
   if (!elapsed) return std::nullopt;
-  const std::string_view what = token.substr(0, slash);
+  const std::string_view what = token.substr(0, colon);
   TReplayMove move;
   move.elapsed = *elapsed;
-  if (what == "S" || what == "T") {
+  if (what == "s" || what == "t") {
     move.skip = true;
-    move.cause = what == "S" ? SkipCause::kPlayer : SkipCause::kTimer;
+    move.cause = what == "s" ? SkipCause::kPlayer : SkipCause::kTimer;
     return move;
   }
-  const size_t comma = what.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  const auto x = Number(what.substr(0, comma), kMostReplayCell);
-  const auto y = Number(what.substr(comma + 1), kMostReplayCell);
+  const size_t dot = what.find('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  const auto x = Number(what.substr(0, dot), kMostReplayCell);
+  const auto y = Number(what.substr(dot + 1), kMostReplayCell);
   if (!x || !y) return std::nullopt;
   move.x = *x;
   move.y = *y;
@@ -53,11 +53,11 @@ std::string MoveListText(const std::vector<TReplayMove>& moves) {
   for (const TReplayMove& move : moves) {
     if (!text.empty()) text.push_back(' ');
     if (move.skip) {
-      text.push_back(move.cause == SkipCause::kTimer ? 'T' : 'S');
+      text.push_back(move.cause == SkipCause::kTimer ? 't' : 's');
     } else {
-      text += std::to_string(move.x) + ',' + std::to_string(move.y);
+      text += std::to_string(move.x) + '.' + std::to_string(move.y);
     }
-    text += '/' + std::to_string(move.elapsed);
+    text += ':' + std::to_string(move.elapsed);
   }
   return text;
 }

@@ -26,8 +26,9 @@ struct TReplayMove {
 inline constexpr size_t kMostReplayMoves = 200000;
 inline constexpr int32_t kMostReplayCell = 99;
 
-// The moves as one line: each move "x,y/ms" for a placement, "S/ms" for the player's skip and "T/ms" for the
-// timer's, one space between them ("2,3/1520 S/800 T/25016"). Empty for no moves.
+// The moves as one line: each move "x.y:ms" for a placement, "s:ms" for the player's skip and "t:ms" for the
+// timer's (each as records.ini writes a move), one space between them ("2.3:1520 s:800 t:25016"). Empty for
+// no moves.
 std::string MoveListText(const std::vector<TReplayMove>& moves);
 
 // The moves a text holds when it is exactly that form: decimal numbers without signs or leading zeros, cells

@@ -212,20 +212,21 @@ TEST_F(ReplayTest, AMoveListTamperedWithIsRefusedWithOneLine) {
   };
   // Not a move list at all.
   const std::pair<std::string, std::string> unreadable[] = {
-      {"2,3/15x", "Move 1 is not a cell or a skip."},
-      {"S/5  S/5", "Move 2 is not a cell or a skip."},
-      {"S/5 ", "Move 2 is not a cell or a skip."},
-      {"-1,2/5", "Move 1 is not a cell or a skip."},
-      {"02,3/5", "Move 1 is not a cell or a skip."},
-      {"2,3", "Move 1 is not a cell or a skip."},
-      {"100,3/5", "Move 1 is not a cell or a skip."},
-      {"S/2147483648", "Move 1 is not a cell or a skip."},
-      {"S/5 X/5", "Move 2 is not a cell or a skip."},
-      {std::string("S/5\0S/5", 7), "Move 1 is not a cell or a skip."},
+      {"2.3:15x", "Move 1 is not a cell or a skip."},
+      {"s:5  s:5", "Move 2 is not a cell or a skip."},
+      {"s:5 ", "Move 2 is not a cell or a skip."},
+      {"-1.2:5", "Move 1 is not a cell or a skip."},
+      {"02.3:5", "Move 1 is not a cell or a skip."},
+      {"2.3", "Move 1 is not a cell or a skip."},
+      {"2,3:5", "Move 1 is not a cell or a skip."},
+      {"100.3:5", "Move 1 is not a cell or a skip."},
+      {"s:2147483648", "Move 1 is not a cell or a skip."},
+      {"s:5 S:5", "Move 2 is not a cell or a skip."},
+      {std::string("s:5\0s:5", 7), "Move 1 is not a cell or a skip."},
   };
   for (const auto& [moves, line] : unreadable) EXPECT_EQ(refusal(moves, played.score), line) << moves;
   std::string huge;
-  for (size_t i = 0; i <= kMostReplayMoves; ++i) huge += i == 0 ? "S/1" : " S/1";
+  for (size_t i = 0; i <= kMostReplayMoves; ++i) huge += i == 0 ? "s:1" : " s:1";
   EXPECT_EQ(refusal(huge, 0), "The replay has more than 200000 moves.");
 
   // Moves that read but are not the game: the score changed, a placement moved onto a taken cell, the
@@ -242,7 +243,7 @@ TEST_F(ReplayTest, AMoveListTamperedWithIsRefusedWithOneLine) {
   EXPECT_NE(onTaken.find("does not play by the rules"), std::string::npos) << onTaken;
   std::vector<TReplayMove> shorter(played.moves.begin(), played.moves.end() - 1);
   EXPECT_EQ(refusal(MoveListText(shorter), played.score), "The replay ends before its game does.");
-  EXPECT_EQ(refusal(text + " S/5", played.score), "The replay's move 36 does not play by the rules.");
+  EXPECT_EQ(refusal(text + " s:5", played.score), "The replay's move 36 does not play by the rules.");
   // The same, untouched, is watched.
   std::string why;
   EXPECT_TRUE(pzReplayState::Make(played.setup, played.title, text, played.score, why)) << why;
