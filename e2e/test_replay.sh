@@ -26,6 +26,21 @@ settled_shot() {
   e2e_shot "$1"
 }
 is_shot() { [[ " ${shots[*]} " == *" $1 "* ]]; }
+# In a replay just paused, steps to each of the moves after $2 and compares the board and the panel with the
+# screenshot of play named $1<move>-board.png; $3 says which game it is.
+compare_steps() {
+  local played=0 i differing
+  for i in $2; do
+    while ((played < i)); do
+      e2e_key Right
+      played=$((played + 1))
+    done
+    settled_shot "${E2E_DIR}/watched-$1${i}.png"
+    board_and_panel "${E2E_DIR}/watched-$1${i}.png" "${E2E_DIR}/watched-$1${i}-board.png"
+    differing=$(e2e_differing_pixels "${E2E_DIR}/$1${i}-board.png" "${E2E_DIR}/watched-$1${i}-board.png")
+    [[ "${differing}" == 0 ]] || fail "after move ${i}, $3 differs from the game played (${differing} pixels)"
+  done
+}
 
 E2E_ARGS=(--play "${code}")
 e2e_launch
@@ -46,17 +61,7 @@ E2E_ARGS=()
 
 e2e_key w
 e2e_key p
-played=0
-for i in "${shots[@]}"; do
-  while ((played < i)); do
-    e2e_key Right
-    played=$((played + 1))
-  done
-  settled_shot "${E2E_DIR}/replay${i}.png"
-  board_and_panel "${E2E_DIR}/replay${i}.png" "${E2E_DIR}/replay${i}-board.png"
-  differing=$(e2e_differing_pixels "${E2E_DIR}/play${i}-board.png" "${E2E_DIR}/replay${i}-board.png")
-  [[ "${differing}" == 0 ]] || fail "after move ${i} the replay differs from the game played (${differing} pixels)"
-done
+compare_steps play "${shots[*]}" "the replay"
 # The rest of the game at four times its pace: it ends as it did.
 e2e_key f
 e2e_key p
@@ -93,18 +98,7 @@ e2e_click 162 250 # back to the main menu
 e2e_key r
 e2e_key 1
 e2e_key p
-played=0
-for i in 1 12 30; do
-  while ((played < i)); do
-    e2e_key Right
-    played=$((played + 1))
-  done
-  settled_shot "${E2E_DIR}/watched${i}.png"
-  board_and_panel "${E2E_DIR}/watched${i}.png" "${E2E_DIR}/watched${i}-board.png"
-  differing=$(e2e_differing_pixels "${E2E_DIR}/standard${i}-board.png" "${E2E_DIR}/watched${i}-board.png")
-  [[ "${differing}" == 0 ]] ||
-    fail "after move ${i} the game watched from the records differs from the game played (${differing} pixels)"
-done
+compare_steps standard "1 12 30" "the game watched from the records"
 e2e_key Escape
 e2e_close
 e2e_wait_exit
