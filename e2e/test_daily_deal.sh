@@ -48,18 +48,21 @@ e2e_wait_file_holds "${results}" $'^'"${day}"$'=-7\r$' ||
 cp "${results}" "${E2E_DIR}/recorded.ini"
 
 # The result screen from row 5; Ctrl+C puts the share line on the X clipboard, and so does a click on it.
+# The day's par is on it once the search found it before the deal was left (a skip and Escape may be quicker).
 share="Tessaly daily deal ${day}: -7 points"
+is_share() { [[ "$1" == "${share}" || "$1" =~ ^"${share} (par "[0-9]+")"$ ]]; }
+clipboard_shares() { is_share "$(clipboard)"; }
 e2e_tap 60 277
 e2e_wait_dark "${E2E_DIR}/result.png" "the share line" 10 400 305 30 -gt 100 || fail "no share line on the result screen"
 e2e_wait_still "${E2E_DIR}/result.png" || fail "the result screen never came to rest"
 e2e_press ctrl+c
-e2e_wait_until "the share line on the clipboard" clipboard_is "${share}" ||
+e2e_wait_until "the share line on the clipboard" clipboard_shares ||
   fail "the clipboard holds \"$(clipboard)\", not the share line"
 e2e_wait_changed "${E2E_DIR}/copied.png" "${E2E_DIR}/result.png" || fail "the screen does not confirm the copy"
 printf 'something else' | xclip -i -selection clipboard >/dev/null 2>&1
 e2e_wait_until "the clipboard taken by xclip" clipboard_is "something else" || fail "xclip did not take the clipboard"
 e2e_tap 160 412
-e2e_wait_until "the share line on the clipboard again" clipboard_is "${share}" ||
+e2e_wait_until "the share line on the clipboard again" clipboard_shares ||
   fail "a click on the share line does not copy it"
 
 # A second play, offered by the result screen, is practice: the day's pieces, and nothing recorded (daily.ini

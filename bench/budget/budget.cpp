@@ -169,7 +169,7 @@ struct Options {
 
 // --- paced scenes -----------------------------------------------------------------------------------------
 
-const char* const kScenes[] = {"menu", "game5", "game100", "worst100", "save5"};
+const char* const kScenes[] = {"menu", "game5", "game100", "worst100", "save5", "par5"};
 // The scene judged against the floor of its own board rather than the bare loop.
 const char* const kFloorScene = "worst100";
 // Its target: CPU time per frame, mean and p99, at most this many times its floor's.
@@ -577,6 +577,27 @@ int Main(const Options& o) {
                              Max(runs("baredrag" + at, "work_max_us")) / 1e3),
                       "", "no more than its floor", dragDropped > bareDragDropped ? INFINITY : 0.0, false});
     }
+  }
+
+  // Par is searched on a thread of its own at the lowest priority: the game's frames keep their pace and none
+  // is dropped for it. (Its CPU share counts the search's thread, so it is not weighed against the bare
+  // loop.)
+  {
+    const double parFps = worstFps(runs("par5", "fps"));
+    rows.push_back({"mean frame rate: a 5 x 5 game with par searched beside it (the furthest run from 60)",
+                    Format("%.3f fps", parFps), Format("60 fps (bare loop: %.3f)", bareFps),
+                    Format("%+.3f", parFps - 60.0), "60.00 +/- 0.05", std::fabs(parFps - 60.0) / 0.05,
+                    false});
+    const double parLate = Max(runs("par5", "late_p95_us")) / 1e3;
+    const double gameLate = Max(runs("game5", "late_p95_us")) / 1e3;
+    rows.push_back({"frame lateness, p95: a 5 x 5 game with par searched beside it",
+                    Format("%.2f ms", parLate), Format("%.2f ms (the same game alone)", gameLate), "",
+                    "at most 1 ms", parLate / 1.0, false});
+    const double parDropped = Max(runs("par5", "dropped"));
+    const double gameDropped = Max(runs("game5", "dropped"));
+    rows.push_back({"frames dropped: a 5 x 5 game with par searched beside it", Format("%.0f", parDropped),
+                    Format("%.0f (the same game alone)", gameDropped), "", "no more than alone",
+                    parDropped > gameDropped ? INFINITY : 0.0, false});
   }
 
   // Saving a move (fsync included) is the helper process's: no frame may be dropped for it.

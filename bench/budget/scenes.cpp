@@ -18,10 +18,13 @@
 #include "menu/menu_state.h"
 #include "midend/midend.h"
 #include "platform/backend.h"
+#include "platform/background.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
+#include "play/daily.h"
 #include "play/game.h"
 #include "play/modes.h"
+#include "play/par_search.h"
 #include "play/screen_layout.h"
 #include "settings/settings.h"
 #include "sound/sound.h"
@@ -255,6 +258,22 @@ int RunGameScene(const SceneWindow& window, int frames) {
     const auto game = StartGame(5);
     pzState::CurrentState = game;
     tick = Refade(game, 1, 1, 3);
+    PushMouseMove(board.x, board.y);
+  } else if (name == "par5") {
+    // The 5 x 5 game of game5 while par is searched beside it, over and over, as a deal that begins starts
+    // it: on a thread of its own at the lowest priority.
+    const auto game = StartGame(5);
+    pzState::CurrentState = game;
+    const auto deal = std::make_shared<TParDeal>(*ParDealOf(DailySetup({2027, 1, 4})));
+    const auto search = std::make_shared<std::unique_ptr<pzBackgroundWork>>();
+    const Tick refade = Refade(game, 1, 1, 3);
+    tick = [deal, search, refade] {
+      refade();
+      if (!*search || (*search)->Done()) {
+        *search = std::make_unique<pzBackgroundWork>(
+            [deal](const std::atomic<bool>& stop) { FindPar(*deal, &stop); });
+      }
+    };
     PushMouseMove(board.x, board.y);
   } else if (name == "game100") {
     const auto game = StartGame(100);

@@ -12,6 +12,7 @@ namespace budget {
 //               of the big board
 //   menu        the main menu
 //   game5       a 5 x 5 game, glass on, a 3 x 3 rectangle fading over and over
+//   par5        the game of game5 with par searched beside it on its low-priority thread, over and over
 //   game100     a 100 x 100 game, glass on, one 3 x 3 clear fading over and over
 //   worst100    a 100 x 100 game, glass on, every cell fading over and over
 //   save5       a 5 x 5 game kept in game.ini, a move made and saved every frame

@@ -13,6 +13,8 @@
 #include "menu/band.h"
 #include "menu/menu_state.h"
 #include "midend/midend.h"
+#include "midend/move_recorder.h"
+#include "midend/par_watch.h"
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "play/game.h"
@@ -132,6 +134,8 @@ int Main(int argc, const char* const* argv) {
   pzBestScores::Load();
   pzMidend::Load();
   pzRecords::Load();
+  pzMidend::AddListener(pzParWatch::Instance());
+  pzMidend::AddListener(pzMoveRecorder::Instance());
   const pzWindowPlace::TOpening window = pzWindowPlace::Opening();
   if (Graphics(window.width, window.height, 0, 60, window.flags) == 0) {
     std::fprintf(stderr, "tessaly: cannot open the game window: %s\n", GraphicsError().c_str());

@@ -45,9 +45,9 @@ std::string Number(const std::optional<int32_t>& value) { return value ? std::to
 
 }  // namespace
 
-std::string ShareLine(const TDailyResult& result) {
+std::string ShareLine(const TDailyResult& result, std::optional<int32_t> par) {
   return "Tessaly daily deal " + DateText(result.date) + ": " + std::to_string(result.score) +
-         (result.score == 1 ? " point" : " points");
+         (result.score == 1 ? " point" : " points") + (par ? " (par " + std::to_string(*par) + ")" : "");
 }
 
 std::shared_ptr<pzDailyState> pzDailyState::Init(const TDailyResult& result) {
@@ -65,7 +65,9 @@ std::shared_ptr<pzDailyState> pzDailyState::Init(const TDailyResult& result) {
   const auto week = results.LastSeven(today);
   for (size_t i = 0; i < week.size(); ++i)
     _Lines[5 + i] = "  " + ShortDay(week[i].date) + ": " + Number(week[i].score);
-  _Share = ShareLine(result);
+  const std::optional<int32_t> par = results.ParOn(result.date);
+  _Par = par ? "Par: " + std::to_string(*par) : std::string();
+  _Share = ShareLine(result, par);
   _ShareNote = kHowToCopy;
   Resize();
   return shared_from_this();
@@ -112,8 +114,13 @@ int pzDailyState::Render() {
   SetOrigin(static_cast<float>(layout.x), static_cast<float>(layout.y));
   for (size_t i = 0; i < _Lines.size(); ++i) DrawText(_Lines[i], kLeft * scale, kLineTops[i] * scale);
   DrawText(kPractice, kLeft * scale, kPracticeTop * scale);
-  // The share line and its note, centred and fitted into the laid-out screen.
   const int32_t width = pzGame::GetWidthForHeight(layout.height);
+  // Par on the score's line, against the right margin (as wide as the left one), where nothing else is.
+  if (!_Par.empty()) {
+    DrawText(_Par, static_cast<float>(width) - kLeft * scale - static_cast<float>(TextWidth(_Par)),
+             kLineTops[1] * scale);
+  }
+  // The share line and its note, centred and fitted into the laid-out screen.
   const auto middle = static_cast<float>(width / 2);
   DrawTextCentredWithin(_Share, middle, kShareTop * scale, width - 20);
   DrawTextCentredWithin(_ShareNote, middle, kNoteTop * scale, width - 20);

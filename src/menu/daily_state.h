@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -21,6 +23,8 @@ class pzDailyState : public pzState, public std::enable_shared_from_this<pzDaily
   // The line a player shares, and the one under it: how to copy it, or that it was copied.
   std::string _Share;
   std::string _ShareNote;
+  // "Par: 455" beside the score once the day's par is found; empty until then.
+  std::string _Par;
 
   // Escape or a left click returns to the main menu; Ctrl+C or a click on the share line copies it; a click
   // on the practice line, Return or Space plays the day's deal again for practice.
@@ -35,5 +39,6 @@ class pzDailyState : public pzState, public std::enable_shared_from_this<pzDaily
   int CopyShareLine();
 };
 
-// The line a player shares: "Tessaly daily deal 2026-12-17: 412 points".
-std::string ShareLine(const TDailyResult& result);
+// The line a player shares: "Tessaly daily deal 2026-12-17: 412 points", and " (par 455)" once the day's par
+// is found.
+std::string ShareLine(const TDailyResult& result, std::optional<int32_t> par = std::nullopt);

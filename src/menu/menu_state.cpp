@@ -8,6 +8,7 @@
 #include "menu/band.h"
 #include "menu/daily_state.h"
 #include "menu/menu.h"
+#include "menu/replay_state.h"
 #include "midend/midend.h"
 #include "play/game_code.h"
 #include "play/modes.h"
@@ -143,6 +144,20 @@ int pzMenuState::Run() {
   }
   // Asked every frame, so that a press made on the settings menu does not paste later.
   if (ControlKeyHit(KEY_V) != 0 && _Menu && _Menu->IsEnabled() != 0) PlayClipboardCode();
+  // W watches the game that ended last in this run again, A the par game of the deal searched last; a
+  // replay refused says why where a refused code does.
+  const bool watchLast = KeyHit('w') != 0;
+  const bool watchPar = KeyHit('a') != 0;
+  if ((watchLast || watchPar) && _Menu && _Menu->IsEnabled() != 0) {
+    std::string why;
+    if (auto replay = watchLast ? WatchLastGame(why) : WatchParGame(why)) {
+      _CodeRefusal.clear();
+      pzState::CurrentState = std::move(replay);
+      Leave();
+    } else {
+      _CodeRefusal = why;
+    }
+  }
   // The band above the menus: the records and the rules.
   if (pzState::CurrentState.get() == this)
     RunBand(shared_from_this(), _Menu->IsEnabled() != 0 ? _Menu : _Settings);

@@ -6,9 +6,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "menu/replay_state.h"
 #include "midend/midend.h"
 #include "play/game.h"
+#include "play/game_code.h"
 #include "play/screen_layout.h"
 #include "records/kept_records.h"
 #include "settings/settings.h"
@@ -21,6 +26,26 @@ const std::string kBack = "Back";
 const std::string kPrevious = "<";
 const std::string kNext = ">";
 const std::string kHelp = "Left / Right: another page.  Escape: back.";
+
+// The entry of a row of the ten best as the page lists them; null when there is none or it has no moves.
+const TRecordEntry* EntryOfRow(RecordTable table, size_t row) {
+  const TRecordList& list = pzRecords::Current().Table(table);
+  if (table != RecordTable::kDaily) {
+    const auto best = list.Best();
+    return row < best.size() ? best[row] : nullptr;
+  }
+  // Today's deal lists the daily results' best days: the records keep each day's game under its date.
+  const auto& days = pzMidend::Results().Days();
+  std::vector<const TDailyResult*> best;
+  for (const TDailyResult& day : days) best.push_back(&day);
+  std::stable_sort(best.begin(), best.end(),
+                   [](const TDailyResult* a, const TDailyResult* b) { return a->score > b->score; });
+  if (row >= best.size() || row >= TRecordList::kBest) return nullptr;
+  for (const TRecordEntry& entry : list.Entries()) {
+    if (entry.date == best[row]->date && entry.score == best[row]->score) return &entry;
+  }
+  return nullptr;
+}
 
 // Tops of the parts at scale 1, from the layout's top.
 constexpr float kCountsTop = 34.0f;
@@ -153,10 +178,45 @@ std::shared_ptr<pzRecordsState> pzRecordsState::Init(const TWayBack& back) {
   return shared_from_this();
 }
 
+void pzRecordsState::Watch(size_t row) {
+  if (row >= _Page.best.size()) return;  // no such row on the page
+  const TRecordEntry* entry = EntryOfRow(_Table, row);
+  std::string why;
+  const auto setup = entry != nullptr ? ReadGameCode(entry->code, why) : std::nullopt;
+  if (entry == nullptr || !setup) {
+    _Refusal = "That game was kept without its code and moves.";
+    return;
+  }
+  if (!entry->whole) {
+    _Refusal = "That game's moves are not all kept.";
+    return;
+  }
+  std::vector<TReplayMove> moves;
+  moves.reserve(entry->moves.size());
+  for (const TRecordMove& move : entry->moves)
+    moves.push_back(
+        {move.skipped, move.skipped ? 0 : move.x, move.skipped ? 0 : move.y, move.cause, move.elapsed});
+  // Escape from the replay comes back to this page.
+  const TWayBack back = _Back;
+  const RecordTable table = _Table;
+  auto replay = pzReplayState::Make(*setup, RecordTableName(_Table), moves, entry->score, why, [back, table] {
+    auto records = std::make_shared<pzRecordsState>()->Init(back);
+    records->Step(static_cast<int>(table));
+    return std::static_pointer_cast<pzState>(records);
+  });
+  if (!replay) {
+    _Refusal = why;
+    return;
+  }
+  _Refusal.clear();
+  pzState::CurrentState = std::move(replay);
+}
+
 void pzRecordsState::Step(int step) {
   _Table = static_cast<RecordTable>(((static_cast<int>(_Table) + step) % kRecordTables + kRecordTables) %
                                     kRecordTables);
   _Page = MakeRecordsPage(_Table);
+  _Refusal.clear();
 }
 
 int pzRecordsState::Run() {
@@ -168,6 +228,10 @@ int pzRecordsState::Run() {
     return 0;
   }
   if (input.step != 0) Step(input.step);
+  for (int digit = 0; digit <= 9; ++digit) {
+    if (KeyHit('0' + digit) != 0 && pzState::CurrentState.get() == this)
+      Watch(static_cast<size_t>(digit == 0 ? 9 : digit - 1));
+  }
   return 0;
 }
 
@@ -249,7 +313,8 @@ int pzRecordsState::Render() {
       DrawOval(x + barWidth / 2.0f - dot / 2.0f, dotY, dot, dot);
     }
   }
-  DrawTextCentredWithin(kHelp, width / 2.0f, kHelpTop * scale, static_cast<int>(width) - 10);
+  DrawTextCentredWithin(_Refusal.empty() ? kHelp : _Refusal, width / 2.0f, kHelpTop * scale,
+                        static_cast<int>(width) - 10);
   SetOrigin(0.0f, 0.0f);
   return 0;
 }

@@ -52,11 +52,17 @@ class pzRecordsState : public pzState, public std::enable_shared_from_this<pzRec
   RecordTable _Table = RecordTable::kStandard;
   TRecordsPage _Page;
 
-  // Left and Right (or a click on < and >) step through the pages; Escape, R or a click on Back return.
+  // A replay refused, in one line where the help stands; empty when none.
+  std::string _Refusal;
+
+  // Left and Right (or a click on < and >) step through the pages; Escape, R or a click on Back return; 1 to
+  // 9 and 0 watch that game of the ten best again.
   int Run() override;
   int Render() override;
   // Shows the Standard page. The state must be owned by a shared_ptr already. Returns the state itself.
   std::shared_ptr<pzRecordsState> Init(const TWayBack& back);
   // Shows the page `step` pages on (round the three).
   void Step(int step);
+  // Watches the game of that row of the ten best (from 0) again; a game that cannot be says why.
+  void Watch(size_t row);
 };

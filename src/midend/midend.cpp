@@ -385,6 +385,14 @@ void pzMidend::RemoveListener(const std::shared_ptr<pzGameListener>& listener) {
 
 const TDailyResults& pzMidend::Results() { return Play().results; }
 
+bool pzMidend::RecordPar(const TDate& date, int32_t par) {
+  // Added to the results as this copy has them, not as daily.ini is read now: the par is often taken in the
+  // frame that recorded the day's result, whose save may still be on its way to the disk.
+  if (!Play().results.SetPar(date, par)) return false;
+  SaveResults();
+  return true;
+}
+
 std::optional<TDailyResult> pzMidend::TakeDailyResult() { return std::exchange(Play().due, std::nullopt); }
 
 void pzMidend::Close() {

@@ -65,6 +65,9 @@ class pzMidend {
   static void RemoveListener(const std::shared_ptr<pzGameListener>& listener);
   // The daily results: those read at start-up (none from a file that was refused) and recorded since.
   static const TDailyResults& Results();
+  // Keeps the day's par with its result in daily.ini (a day played or begun, in the results this copy has).
+  // Returns whether it was kept.
+  static bool RecordPar(const TDate& date, int32_t par);
   // The result of the day's scored try that ended, once it has left the slot, for the result screen to show;
   // none afterwards, and when no such try ended.
   static std::optional<TDailyResult> TakeDailyResult();

@@ -15,6 +15,7 @@ constexpr char kDays[] = "Days";
 constexpr char kBest[] = "Best";
 constexpr char kEarlier[] = "Earlier in a row";
 constexpr char kBegun[] = "Begun";
+constexpr char kPar[] = "Par";
 
 // True when the document has more than one section of that name (the INI reader files a repeated section's
 // keys under the first, so the repeat is seen only here).
@@ -79,6 +80,23 @@ bool ReadBegun(const std::vector<TDailyResult>& days, const TDate& today, TIniFi
   return true;
 }
 
+// [Par]: a par for each day kept or begun, in the range of scores.
+bool ReadPars(const TLumoIni& document, const std::vector<TDailyResult>& days, std::optional<TDate> begun,
+              TIniFieldReader& read, std::vector<TDailyResult>& pars) {
+  const auto section = document.GetSection(kPar);
+  if (!section) return true;
+  for (const auto& [key, text] : section->Values) {
+    const auto date = ReadDate(key);
+    if (!date) return read.Fail(kPar, key, "is not a date");
+    const bool kept = std::any_of(days.begin(), days.end(), [&](const TDailyResult& d) { return d.date == *date; });
+    if (!kept && begun != date) return read.Fail(kPar, key, "is not a day played");
+    TDailyResult par{*date, 0};
+    if (!read.Number(kPar, key, TDailyResults::kLeastScore, TDailyResults::kMostScore, par.score)) return false;
+    pars.push_back(par);
+  }
+  return true;
+}
+
 }  // namespace
 
 TGameSetup DailySetup(const TDate& date) {
@@ -99,6 +117,7 @@ bool TDailyResults::Record(const TDate& date, int32_t score) {
     const TDate forgotten = days_.front().date;
     days_.erase(days_.begin());
     earlierInARow_ = AddDays(forgotten, 1) == days_.front().date ? earlierInARow_ + 1 : 0;
+    std::erase_if(pars_, [&](const TDailyResult& par) { return par.date < days_.front().date; });
   }
   return true;
 }
@@ -123,6 +142,26 @@ std::optional<int32_t> TDailyResults::ScoreOn(const TDate& date) const {
 }
 
 std::optional<int32_t> TDailyResults::Best() const { return best_; }
+
+bool TDailyResults::SetPar(const TDate& date, int32_t par) {
+  if (par < kLeastScore || par > kMostScore) return false;
+  if (Find(date) == days_.end() && begun_ != date) return false;
+  const auto at = std::lower_bound(pars_.begin(), pars_.end(), date,
+                                   [](const TDailyResult& result, const TDate& d) { return result.date < d; });
+  if (at != pars_.end() && at->date == date) {
+    at->score = par;
+  } else {
+    pars_.insert(at, {date, par});
+  }
+  return true;
+}
+
+std::optional<int32_t> TDailyResults::ParOn(const TDate& date) const {
+  for (const TDailyResult& par : pars_) {
+    if (par.date == date) return par.score;
+  }
+  return std::nullopt;
+}
 
 int32_t TDailyResults::Streak(const TDate& today) const {
   auto day = Find(today);
@@ -153,13 +192,18 @@ std::shared_ptr<TLumoIni> TDailyResults::ToDocument() const {
     document->AddSection(kDaily);
     document->SetSectionValue(kDaily, kBegun, DateText(*begun_));
   }
-  if (days_.empty()) return document;
-  if (!begun_) document->AddSection(kDaily);
-  document->SetSectionValue(kDaily, kBest, std::to_string(best_.value_or(days_.front().score)));
-  if (earlierInARow_ > 0) document->SetSectionValue(kDaily, kEarlier, std::to_string(earlierInARow_));
-  document->AddSection(kDays);
-  for (const TDailyResult& result : days_)
-    document->SetSectionValue(kDays, DateText(result.date), std::to_string(result.score));
+  if (!days_.empty()) {
+    if (!begun_) document->AddSection(kDaily);
+    document->SetSectionValue(kDaily, kBest, std::to_string(best_.value_or(days_.front().score)));
+    if (earlierInARow_ > 0) document->SetSectionValue(kDaily, kEarlier, std::to_string(earlierInARow_));
+    document->AddSection(kDays);
+    for (const TDailyResult& result : days_)
+      document->SetSectionValue(kDays, DateText(result.date), std::to_string(result.score));
+  }
+  if (pars_.empty()) return document;
+  document->AddSection(kPar);
+  for (const TDailyResult& par : pars_)
+    document->SetSectionValue(kPar, DateText(par.date), std::to_string(par.score));
   return document;
 }
 
@@ -171,7 +215,7 @@ std::optional<TDailyResults> TDailyResults::FromDocument(const TLumoIni& documen
     return std::nullopt;
   }
   TIniFieldReader read(document, why);
-  for (const char* name : {kDaily, kDays}) {
+  for (const char* name : {kDaily, kDays, kPar}) {
     if (Repeated(document, name)) {
       read.Fail(name, "", "is written twice");
       return std::nullopt;
@@ -181,7 +225,8 @@ std::optional<TDailyResults> TDailyResults::FromDocument(const TLumoIni& documen
   int32_t best = 0;
   if (!ReadDays(document, today, read, results.days_) ||
       !ReadSummary(document, results.days_, read, best, results.earlierInARow_) ||
-      !ReadBegun(results.days_, today, read, results.begun_)) {
+      !ReadBegun(results.days_, today, read, results.begun_) ||
+      !ReadPars(document, results.days_, results.begun_, read, results.pars_)) {
     return std::nullopt;
   }
   if (!results.days_.empty()) results.best_ = best;

@@ -64,16 +64,21 @@ class TDailyResults {
   std::array<TDailyDay, 7> LastSeven(const TDate& today) const;
   // The days kept, the oldest first.
   const std::vector<TDailyResult>& Days() const { return days_; }
+  // Keeps the day's par: the best score the search found for its deal, found once. Refused (false) for a day
+  // that is neither kept nor begun, and a score no Standard game makes.
+  bool SetPar(const TDate& date, int32_t par);
+  // The day's par; none when it was not found (or the day is forgotten).
+  std::optional<int32_t> ParOn(const TDate& date) const;
 
   // The results as a document: [Daily] Best (and "Earlier in a row" once days are forgotten, "Begun" while a
-  // try has begun), and [Days] with one key a day ("2026-12-17=412"). Bound to no file: the store names it.
-  // Empty with no results.
+  // try has begun), [Days] with one key a day ("2026-12-17=412"), and [Par] once a day's par is found, in the
+  // same form. Bound to no file: the store names it. Empty with no results.
   std::shared_ptr<TLumoIni> ToDocument() const;
   // The results a document holds; none, with the first fault found in why ("[Days] 2027-01-01 is in the
   // future"), when anything in it is not a result: a section written twice, more than kMaxDays days, a key
   // that is not a date, a date after today, a score that is not a number or out of range, a best score
   // missing or below a day's, a count out of range, a begun day that is not a date, in the future or not
-  // after the last day. Keys of other names are left alone.
+  // after the last day, a par for a day neither kept nor begun. Keys of other names are left alone.
   static std::optional<TDailyResults> FromDocument(const TLumoIni& document, const TDate& today,
                                                    std::string& why);
 
@@ -88,4 +93,6 @@ class TDailyResults {
   int32_t earlierInARow_ = 0;
   // The day whose scored try has begun, while its result is to come.
   std::optional<TDate> begun_;
+  // The par of days kept or begun, by date.
+  std::vector<TDailyResult> pars_;
 };

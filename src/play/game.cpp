@@ -290,12 +290,7 @@ int pzGame::Run() {
     AimPiece(placeKeys);
     if ((MouseHit(MOUSE_LEFT) != 0) || placeKeys != 0) {
       // The piece's 3 x 3 box is centred on the cell under the pointer (or the keyboard cursor).
-      const int32_t result = PlacePiece(_tx - 1, _ty - 1);
-      if (result >= 0) {
-        AddScore(result);
-        NextPlayer();
-      }
-      if (result == -2 || GetRemainingMoves() == 0) GameOver();
+      PlaceAt(_tx, _ty);
     }
     // The right button is asked every frame so that presses never carry over; the clock only without one.
     const int skipKeys = KeyHit(KEY_BACKSPACE) + KeyHit(KEY_DELETE);
@@ -394,6 +389,16 @@ int32_t pzGame::PlacePiece(int32_t x, int32_t y) {
   placed.points = _MainGrid->UpdateGrid(placed.clears.data(), TGameEvent::kMaxClears, cleared);
   placed.clearCount = std::min(cleared, TGameEvent::kMaxClears);
   return placed.points;
+}
+
+int32_t pzGame::PlaceAt(int32_t x, int32_t y) {
+  const int32_t result = PlacePiece(x - 1, y - 1);
+  if (result >= 0) {
+    AddScore(result);
+    NextPlayer();
+  }
+  if (result == -2 || GetRemainingMoves() == 0) GameOver();
+  return result;
 }
 
 int32_t pzGame::AddScore(int32_t points) {

@@ -191,6 +191,9 @@ class pzGame : public pzState {
   // Places the current piece with its box cell (0, 0) on board cell (x, y): the points scored, -1 when it
   // does not fit (nothing changes), -2 when no moves remain.
   virtual int32_t PlacePiece(int32_t x, int32_t y);
+  // A placement as a click makes it, with the piece's box centred on cell (x, y): the points are the mover's,
+  // the turn passes, and the game ends when the moves are used. Returns what PlacePiece did.
+  int32_t PlaceAt(int32_t x, int32_t y);
   // Adds points (possibly negative) to the player to move, unless the game is over.
   virtual int32_t AddScore(int32_t points);
   // Skips the current piece: uses a move and a skip, costs 7 points unless it ends the game.

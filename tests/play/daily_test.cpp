@@ -249,6 +249,46 @@ TEST_F(DailyDocumentTest, ABegunDayIsKeptAndReadBack) {
   }
 }
 
+TEST_F(DailyDocumentTest, ParIsKeptWithTheDayAndReadBackChecked) {
+  TDailyResults results = Played({{{2026, 12, 16}, 300}});
+  EXPECT_FALSE(results.SetPar({2026, 12, 17}, 455)) << "a day not played";
+  ASSERT_TRUE(results.Begin({2026, 12, 17}));
+  // Found while the day's try is played, before its result; the result keeps it.
+  ASSERT_TRUE(results.SetPar({2026, 12, 17}, 455));
+  EXPECT_FALSE(results.SetPar({2026, 12, 16}, TDailyResults::kMostScore + 1));
+  ASSERT_TRUE(results.Record({2026, 12, 17}, 412));
+  EXPECT_EQ(results.ParOn({2026, 12, 17}), 455);
+  EXPECT_EQ(results.ParOn({2026, 12, 16}), std::nullopt);
+  const std::string text = results.ToDocument()->GetIniText();
+  EXPECT_EQ(text,
+            "[Daily]\r\nBest=412\r\n\r\n[Days]\r\n2026-12-16=300\r\n2026-12-17=412\r\n\r\n"
+            "[Par]\r\n2026-12-17=455\r\n\r\n");
+  std::string why;
+  const auto read = TDailyResults::FromDocument(*Document(text), {2026, 12, 17}, why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_EQ(read->ParOn({2026, 12, 17}), 455);
+  EXPECT_EQ(read->ToDocument()->GetIniText(), text);
+  // A begun day's par alone.
+  TDailyResults begun;
+  ASSERT_TRUE(begun.Begin({2026, 12, 17}) && begun.SetPar({2026, 12, 17}, 380));
+  const auto readBegun = TDailyResults::FromDocument(*Document(begun.ToDocument()->GetIniText()), {2026, 12, 17}, why);
+  ASSERT_TRUE(readBegun) << why;
+  EXPECT_EQ(readBegun->ParOn({2026, 12, 17}), 380);
+
+  const std::string days = "[Daily]\nBest=412\n[Days]\n2026-12-17=412\n";
+  const std::pair<std::string, std::string> hostile[] = {
+      {days + "[Par]\n2026-12-16=400\n", "[Par] 2026-12-16 is not a day played"},
+      {days + "[Par]\nsoon=400\n", "[Par] soon is not a date"},
+      {days + "[Par]\n2026-12-17=much\n", "[Par] 2026-12-17 is not a number"},
+      {days + "[Par]\n2026-12-17=1051\n", "[Par] 2026-12-17 is out of range"},
+      {days + "[Par]\n2026-12-17=400\n[Par]\n2026-12-17=401\n", "[Par] is written twice"},
+  };
+  for (const auto& [document, reason] : hostile) {
+    EXPECT_FALSE(TDailyResults::FromDocument(*Document(document), {2026, 12, 17}, why)) << document;
+    EXPECT_EQ(why, reason);
+  }
+}
+
 TEST_F(DailyDocumentTest, ForgottenDaysStillCountForTheBestAndTheDaysInARow) {
   TDailyResults results;
   const TDate first{2024, 1, 1};
