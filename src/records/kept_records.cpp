@@ -90,9 +90,7 @@ class TRecordsListener : public pzGameListener {
   void OnGameRecorded(const pzGame& /*game*/, const TGameRecord& record) override {
     const auto table = TableOf(record);
     const auto today = pzMidend::Today();
-    // Without a settings document (no config.ini was read) nothing of a game is kept, records as little as
-    // the game itself.
-    if (!table || !today || pzRecords::Path().empty()) return;
+    if (!table || !today) return;
     TRecordEntry entry;
     entry.date = *table == RecordTable::kDaily ? record.daily : today;
     entry.score = record.score;
