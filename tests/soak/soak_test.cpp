@@ -23,14 +23,19 @@
 #include <vector>
 
 #include "app/app.h"
+#include "ini/ini.h"
 #include "menu/daily_state.h"
 #include "menu/menu.h"
 #include "menu/menu_state.h"
+#include "midend/midend.h"
 #include "platform/platform.h"
 #include "platform/testing/headless.h"
 #include "play/game.h"
 #include "play/grid.h"
 #include "play/modes.h"
+#include "records/kept_records.h"
+#include "records/records.h"
+#include "store/file_work.h"
 #include "settings/settings.h"
 #include "state/state.h"
 
@@ -214,7 +219,9 @@ class Soak {
     hl::Start(kWidth, kHeight);
     pzSettings::Load();
     ASSERT_EQ(pzSettings::Height, kHeight);
+    FillRecords();
     pzState::CurrentState = MainMenu();
+    SeeEveryScreenOnce();
     const int64_t warmUp = events_ / 10;
     for (event_ = 0; event_ < events_; ++event_) {
       OneEvent();
@@ -233,6 +240,40 @@ class Soak {
 
  private:
   static std::shared_ptr<pzState> MainMenu() { return std::make_shared<pzMenuState>()->Init(); }
+
+  // The records and the rules, opened and closed once before anything is measured: their fonts are made
+  // the first time they are shown and kept for the rest of the run, which is no growth.
+  static void SeeEveryScreenOnce() {
+    for (const int key : {KEY_R, KEY_F1}) {
+      for (const int press : {key, KEY_ESCAPE}) {
+        hl::PressKey(press);
+        for (int i = 0; i < 2; ++i) {
+          hl::Recorder().Reset();
+          app::FramePass(MainMenu);
+        }
+      }
+    }
+    ASSERT_TRUE(std::dynamic_pointer_cast<pzMenuState>(pzState::CurrentState)) << "not back on the main menu";
+  }
+
+  // A player of long standing: every table of the records holds as many games as it keeps, so that memory
+  // measured after the warm-up is that of records that only replace games, not of records still filling.
+  static void FillRecords() {
+    const auto today = pzMidend::Today();
+    ASSERT_TRUE(today);
+    TRecords records;
+    for (const RecordTable table : {RecordTable::kStandard, RecordTable::kSurvival, RecordTable::kDaily}) {
+      for (size_t i = 0; i < TRecordList::kBest + TRecordList::kLast; ++i) {
+        TRecordEntry entry;
+        entry.date = today;
+        entry.score = -7 * 34;
+        entry.moves.assign(35, TRecordMove{true, SkipCause::kPlayer, -1, -1, 500});
+        records.Table(table).Add(std::move(entry));
+      }
+    }
+    std::ofstream(pzRecords::Path(), std::ios::binary) << records.ToDocument(kMaxKeptFileBytes)->GetIniText();
+    pzRecords::Load();
+  }
 
   // Exit, or Escape on the main menu, ends the program (on the headless platform the end is recorded and
   // the window closed). It is started again as a player would: the settings must come back from the file.
