@@ -26,6 +26,7 @@ const std::string kBack = "Back";
 const std::string kPrevious = "<";
 const std::string kNext = ">";
 const std::string kHelp = "Left / Right: another page.  Escape: back.";
+const std::string kParHeading = "Par";
 
 // The entry of a row of the ten best as the page lists them; null when there is none or it has no moves.
 const TRecordEntry* EntryOfRow(RecordTable table, size_t row) {
@@ -45,6 +46,12 @@ const TRecordEntry* EntryOfRow(RecordTable table, size_t row) {
     if (entry.date == best[row]->date && entry.score == best[row]->score) return &entry;
   }
   return nullptr;
+}
+
+// The par of a kept game's deal as its row shows it; empty when none is kept.
+std::string ParText(const TRecordEntry* entry) {
+  const TRecordPar* par = entry != nullptr ? pzRecords::Current().ParOf(entry->code) : nullptr;
+  return par != nullptr ? std::to_string(par->score) : std::string();
 }
 
 // Tops of the parts at scale 1, from the layout's top.
@@ -107,8 +114,13 @@ TRecordsPage DailyPage() {
                    [](const TDailyResult* a, const TDailyResult* b) { return a->score > b->score; });
   if (best.size() > TRecordList::kBest) best.resize(TRecordList::kBest);
   for (size_t i = 0; i < best.size(); ++i) {
-    page.best.push_back(
-        {std::to_string(i + 1) + ".", std::to_string(best[i]->score), DateText(best[i]->date)});
+    // The par kept with the day's game; for a day without one in the records, the par kept with its result.
+    std::string par = ParText(EntryOfRow(RecordTable::kDaily, i));
+    if (par.empty()) {
+      if (const auto kept = results.ParOn(best[i]->date)) par = std::to_string(*kept);
+    }
+    page.best.push_back({std::to_string(i + 1) + ".", std::to_string(best[i]->score), DateText(best[i]->date),
+                         std::move(par)});
     if (best[i] == &days.back()) page.latestRow = static_cast<int>(i);
   }
   std::optional<double> average;
@@ -154,8 +166,8 @@ TRecordsPage MakeRecordsPage(RecordTable table) {
   const auto best = list.Best();
   for (size_t i = 0; i < best.size(); ++i) {
     const TRecordEntry& entry = *best[i];
-    page.best.push_back(
-        {std::to_string(i + 1) + ".", std::to_string(entry.score), entry.date ? DateText(*entry.date) : "-"});
+    page.best.push_back({std::to_string(i + 1) + ".", std::to_string(entry.score),
+                         entry.date ? DateText(*entry.date) : "-", ParText(&entry)});
     if (entry.number > 0 && entry.number == list.Latest()) page.latestRow = static_cast<int>(i);
   }
   const auto last = list.Last();
@@ -178,6 +190,19 @@ std::shared_ptr<pzRecordsState> pzRecordsState::Init(const TWayBack& back) {
   return shared_from_this();
 }
 
+namespace {
+
+// What Escape from a replay comes back to: the records screen at this page.
+pzReplayState::TBack BackTo(const TWayBack& back, RecordTable table) {
+  return [back, table] {
+    auto records = std::make_shared<pzRecordsState>()->Init(back);
+    records->Step(static_cast<int>(table));
+    return std::static_pointer_cast<pzState>(records);
+  };
+}
+
+}  // namespace
+
 void pzRecordsState::Watch(size_t row) {
   if (row >= _Page.best.size()) return;  // no such row on the page
   const TRecordEntry* entry = EntryOfRow(_Table, row);
@@ -196,14 +221,30 @@ void pzRecordsState::Watch(size_t row) {
   for (const TRecordMove& move : entry->moves)
     moves.push_back(
         {move.skipped, move.skipped ? 0 : move.x, move.skipped ? 0 : move.y, move.cause, move.elapsed});
-  // Escape from the replay comes back to this page.
-  const TWayBack back = _Back;
-  const RecordTable table = _Table;
-  auto replay = pzReplayState::Make(*setup, RecordTableName(_Table), moves, entry->score, why, [back, table] {
-    auto records = std::make_shared<pzRecordsState>()->Init(back);
-    records->Step(static_cast<int>(table));
-    return std::static_pointer_cast<pzState>(records);
-  });
+  auto replay =
+      pzReplayState::Make(*setup, RecordTableName(_Table), moves, entry->score, why, BackTo(_Back, _Table));
+  if (!replay) {
+    _Refusal = why;
+    return;
+  }
+  _Refusal.clear();
+  pzState::CurrentState = std::move(replay);
+}
+
+void pzRecordsState::WatchPar(size_t row) {
+  if (row >= _Page.best.size()) return;  // no such row on the page
+  const TRecordEntry* entry = EntryOfRow(_Table, row);
+  const TRecordPar* par = entry != nullptr ? pzRecords::Current().ParOf(entry->code) : nullptr;
+  std::string why;
+  const auto setup = par != nullptr ? ReadGameCode(entry->code, why) : std::nullopt;
+  if (!setup) {
+    _Refusal = entry == nullptr || entry->code.empty() || _Table == RecordTable::kSurvival
+                   ? "That game's deal has no par."
+                   : "That game's par is not found yet.";
+    return;
+  }
+  auto replay = pzReplayState::Make(*setup, "Par game", ParReplayMoves(par->moves), par->score, why,
+                                    BackTo(_Back, _Table));
   if (!replay) {
     _Refusal = why;
     return;
@@ -229,8 +270,20 @@ int pzRecordsState::Run() {
   }
   if (input.step != 0) Step(input.step);
   for (int digit = 0; digit <= 9; ++digit) {
-    if (KeyHit('0' + digit) != 0 && pzState::CurrentState.get() == this)
-      Watch(static_cast<size_t>(digit == 0 ? 9 : digit - 1));
+    const size_t row = static_cast<size_t>(digit == 0 ? 9 : digit - 1);
+    // Ctrl with the digit is the par game; the digit alone the game itself.
+    const bool par = ControlKeyHit('0' + digit) != 0;
+    const bool game = KeyHit('0' + digit) != 0;
+    if (pzState::CurrentState.get() != this) continue;
+    if (par) {
+      WatchPar(row);
+    } else if (game) {
+      Watch(row);
+    }
+  }
+  // A par found meanwhile shows at once.
+  if (pzState::CurrentState.get() == this && pzRecords::FindMissingPars(_Table)) {
+    _Page = MakeRecordsPage(_Table);
   }
   return 0;
 }
@@ -258,12 +311,18 @@ int pzRecordsState::Render() {
     DrawText(_Page.counts[i], 20.0f * scale, (kCountsTop + kLine * static_cast<float>(i)) * scale);
   DrawText("The ten best", 20.0f * scale, (kBestTop - 17.0f) * scale);
   if (_Page.best.empty()) DrawText("  No games yet.", 20.0f * scale, kBestTop * scale);
+  // The pars, in a column of their own at the right, where the rows have nothing; headed only when there
+  // is one.
+  const float parRight = width - 12.0f * scale;
+  if (std::any_of(_Page.best.begin(), _Page.best.end(), [](const auto& row) { return !row.par.empty(); }))
+    DrawText(kParHeading, parRight - static_cast<float>(TextWidth(kParHeading)), (kBestTop - 17.0f) * scale);
   for (size_t i = 0; i < _Page.best.size(); ++i) {
     const float y = (kBestTop + kLine * static_cast<float>(i)) * scale;
     const TRecordsPage::TRow& row = _Page.best[i];
     DrawText(row.rank, (52.0f * scale) - static_cast<float>(TextWidth(row.rank)), y);
     DrawText(row.score, (112.0f * scale) - static_cast<float>(TextWidth(row.score)), y);
     DrawText(row.date, 130.0f * scale, y);
+    if (!row.par.empty()) DrawText(row.par, parRight - static_cast<float>(TextWidth(row.par)), y);
     if (static_cast<int>(i) == _Page.latestRow) {
       // The latest game: marked by a bar before its row and a word after it, not by colour alone.
       DrawRect(14.0f * scale, y + 2.0f * scale, 5.0f * scale, 9.0f * scale);

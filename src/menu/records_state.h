@@ -28,11 +28,13 @@ struct TRecordsPage {
   std::string title;
   // Games played, the average of the last ten, for the deal the days in a row.
   std::vector<std::string> counts;
-  // The ten best: "1.", the score, the date ("-" for the best score from before); which row is the latest.
+  // The ten best: "1.", the score, the date ("-" for the best score from before), the par of its deal
+  // (empty when it has none, or none is found yet); which row is the latest.
   struct TRow {
     std::string rank;
     std::string score;
     std::string date;
+    std::string par;
   };
   std::vector<TRow> best;
   int latestRow = -1;
@@ -56,7 +58,8 @@ class pzRecordsState : public pzState, public std::enable_shared_from_this<pzRec
   std::string _Refusal;
 
   // Left and Right (or a click on < and >) step through the pages; Escape, R or a click on Back return; 1 to
-  // 9 and 0 watch that game of the ten best again.
+  // 9 and 0 watch that game of the ten best again, and Ctrl with them the par game of its deal. Each frame
+  // the pars the ten best lack are searched, in the background.
   int Run() override;
   int Render() override;
   // Shows the Standard page. The state must be owned by a shared_ptr already. Returns the state itself.
@@ -65,4 +68,6 @@ class pzRecordsState : public pzState, public std::enable_shared_from_this<pzRec
   void Step(int step);
   // Watches the game of that row of the ten best (from 0) again; a game that cannot be says why.
   void Watch(size_t row);
+  // Watches the par game of the deal of that row; a row whose par is not kept says why.
+  void WatchPar(size_t row);
 };

@@ -184,16 +184,22 @@ std::shared_ptr<pzReplayState> WatchLastGame(std::string& why) {
   return pzReplayState::Make(last->setup, last->title, last->moves, last->score, why);
 }
 
+std::vector<TReplayMove> ParReplayMoves(const std::vector<TParMove>& moves) {
+  constexpr int32_t kSecond = 1000;
+  std::vector<TReplayMove> replay;
+  replay.reserve(moves.size());
+  for (const TParMove& move : moves)
+    replay.push_back(
+        {move.skip, move.skip ? 0 : move.x, move.skip ? 0 : move.y, SkipCause::kPlayer, kSecond});
+  return replay;
+}
+
 std::shared_ptr<pzReplayState> WatchParGame(std::string& why) {
   const auto& found = pzParWatch::Instance()->Last();
   if (!found) {
     why = "No par has been found yet to watch.";
     return nullptr;
   }
-  // The search takes no time a move: each is shown for a second.
-  constexpr int32_t kSecond = 1000;
-  std::vector<TReplayMove> moves;
-  for (const TParMove& move : found->par.moves)
-    moves.push_back({move.skip, move.skip ? 0 : move.x, move.skip ? 0 : move.y, SkipCause::kPlayer, kSecond});
-  return pzReplayState::Make(found->setup, "Par game", moves, found->par.score, why);
+  return pzReplayState::Make(found->setup, "Par game", ParReplayMoves(found->par.moves), found->par.score,
+                             why);
 }

@@ -12,6 +12,7 @@
 #include "play/game.h"
 #include "play/game_setup.h"
 #include "play/move_list.h"
+#include "play/par_search.h"
 #include "state/state.h"
 
 class pzReplayState : public pzState {
@@ -69,6 +70,8 @@ class pzReplayState : public pzState {
 // The game that ended last in this run, watched again; null, with one line in why, when there is none or its
 // replay is refused.
 std::shared_ptr<pzReplayState> WatchLastGame(std::string& why);
+// A par game's moves as a replay plays them: the search takes no time a move, so each is shown for a second.
+std::vector<TReplayMove> ParReplayMoves(const std::vector<TParMove>& moves);
 // The par game of the deal whose search was done last, watched as any game, a second a move; null, with one
 // line in why, when there is none.
 std::shared_ptr<pzReplayState> WatchParGame(std::string& why);

@@ -56,6 +56,11 @@ void pzParWatch::Poll() {
   if (search->day) pzMidend::RecordPar(*search->day, last_->par.score);
 }
 
+const TParResult* pzParWatch::ParOf(const TGameSetup& setup) {
+  Poll();
+  return last_ && last_->setup == setup ? &last_->par : nullptr;
+}
+
 bool pzParWatch::Idle() const { return !work_ || work_->Done(); }
 
 void pzParWatch::OnGameEvent(const pzGame& /*game*/, const TGameEvent& /*event*/) { Poll(); }

@@ -35,6 +35,9 @@ class pzParWatch : public pzGameListener {
 
   // The par last found: of the game in play, or of the one before it.
   const std::optional<TFoundPar>& Last() const { return last_; }
+  // The par of the deal of setup when its search is done (taken first if it has just ended); null when the
+  // par last found is another deal's or none is found yet.
+  const TParResult* ParOf(const TGameSetup& setup);
   // True while a search runs, or has ended and its result is not taken yet.
   bool Searching() const { return work_ != nullptr; }
   // True when no search runs: none was started, or the one started is done (its result taken or not).

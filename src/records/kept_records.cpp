@@ -1,18 +1,24 @@
-// The records file: read once at start-up, written whole when a recorded game has ended; and the listener
-// that collects each game's moves from the owner of the game in play.
+// The records file: read once at start-up, written whole when a recorded game has ended or a par is found;
+// the listener that collects each game's moves from the owner of the game in play; and the search of the
+// pars the games kept lack.
 #include "records/kept_records.h"
 
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "ini/ini.h"
 #include "midend/game_listener.h"
 #include "midend/midend.h"
+#include "midend/par_watch.h"
+#include "platform/background.h"
 #include "platform/platform.h"
+#include "play/game_code.h"
 #include "play/modes.h"
+#include "play/par_search.h"
 #include "settings/best_scores.h"
 #include "settings/settings.h"
 #include "store/file_work.h"
@@ -20,11 +26,23 @@
 
 namespace {
 
+// The search of a par a kept game lacks: the deal's code, and what the search thread fills.
+struct TParFill {
+  std::string code;
+  std::shared_ptr<std::optional<TParResult>> result;
+  std::unique_ptr<pzBackgroundWork> work;
+};
+
 struct TKept {
   TRecords records;
   // Whether records.ini may be written: not when it was refused at start-up or turned into something else.
   bool writable = false;
   int32_t ended = 0;
+  TParFill fill;
+  // Codes of games kept whose deal has no par (its pieces are not known from its start).
+  std::set<std::string> withoutPar;
+  // True once every game of the ten best has its par or has none, until the records change.
+  bool parsSettled = false;
 };
 
 TKept& Kept() {
@@ -57,6 +75,56 @@ void Refresh() {
     return;
   }
   kept.records = std::move(*now);
+  kept.parsSettled = false;
+}
+
+void Write() {
+  const TKept& kept = Kept();
+  const std::string path = pzRecords::Path();
+  if (kept.writable && !path.empty())
+    pzStore::Replace(path, kept.records.ToDocument(kMaxKeptFileBytes)->GetIniText());
+}
+
+TRecordPar ParOf(const TParResult& found) { return TRecordPar{found.score, found.moves}; }
+
+// Keeps a par found for the deal of code with the records as the file has them now, and writes the file
+// when that changes a game kept. True when it changed the records.
+bool KeepPar(const std::string& code, const TParResult& found) {
+  TKept& kept = Kept();
+  Refresh();
+  if (!kept.records.Keeps(code) || !kept.records.SetPar(code, ParOf(found))) return false;
+  Write();
+  return true;
+}
+
+// Starts the search of the first game of the ten best (of first's table first) whose par is not kept;
+// false when none is left.
+bool StartNextParSearch(RecordTable first) {
+  TKept& kept = Kept();
+  for (int t = 0; t < kRecordTables; ++t) {
+    const auto table = static_cast<RecordTable>((static_cast<int>(first) + t) % kRecordTables);
+    for (const TRecordEntry* entry : kept.records.Table(table).Best()) {
+      const std::string& code = entry->code;
+      if (code.empty() || kept.records.ParOf(code) != nullptr || kept.withoutPar.count(code) != 0) continue;
+      std::string why;
+      const auto setup = ReadGameCode(code, why);
+      // The deal is read here, on the thread that deals, so that the search never touches the generator.
+      auto deal = setup ? ParDealOf(*setup) : std::nullopt;
+      if (!deal) {
+        kept.withoutPar.insert(code);
+        continue;
+      }
+      auto result = std::make_shared<std::optional<TParResult>>();
+      kept.fill.code = code;
+      kept.fill.result = result;
+      kept.fill.work = std::make_unique<pzBackgroundWork>(
+          [result, deal = std::move(*deal)](const std::atomic<bool>& stop) {
+            *result = FindPar(deal, &stop);
+          });
+      return true;
+    }
+  }
+  return false;
 }
 
 // The table a game that ended is recorded in; none for games that keep no records (Custom, Hotseat, codes,
@@ -72,6 +140,7 @@ std::optional<RecordTable> TableOf(const TGameRecord& record) {
 class TRecordsListener : public pzGameListener {
  public:
   void OnGameBegun(const pzGame& /*game*/, TDeal /*deal*/, bool continued) override {
+    pzRecords::StopFindingPars();
     moves_.clear();
     // The moves made before the game was kept and continued are not known.
     whole_ = !continued;
@@ -101,9 +170,13 @@ class TRecordsListener : public pzGameListener {
     TKept& kept = Kept();
     Refresh();
     kept.records.Table(*table).Add(std::move(entry));
-    const std::string path = pzRecords::Path();
-    if (kept.writable && !path.empty())
-      pzStore::Replace(path, kept.records.ToDocument(kMaxKeptFileBytes)->GetIniText());
+    kept.parsSettled = false;
+    // The par of its deal, when the search of the game in play is done by its end.
+    if (!record.code.empty() && kept.records.ParOf(record.code) == nullptr) {
+      if (const TParResult* par = pzParWatch::Instance()->ParOf(record.setup))
+        kept.records.SetPar(record.code, ParOf(*par));
+    }
+    Write();
   }
 
   void OnGameLeft(const pzGame& /*game*/) override { moves_.clear(); }
@@ -150,5 +223,21 @@ int pzRecords::Load() {
 }
 
 const TRecords& pzRecords::Current() { return Kept().records; }
+
+bool pzRecords::FindMissingPars(RecordTable first) {
+  TKept& kept = Kept();
+  bool found = false;
+  if (kept.fill.work) {
+    if (!kept.fill.work->Done()) return false;
+    const TParFill fill = std::exchange(kept.fill, TParFill{});
+    if (*fill.result) found = KeepPar(fill.code, **fill.result);
+  }
+  if (!kept.parsSettled && !StartNextParSearch(first)) kept.parsSettled = true;
+  return found;
+}
+
+void pzRecords::StopFindingPars() { Kept().fill = TParFill{}; }
+
+bool pzRecords::FindingPars() { return Kept().fill.work != nullptr; }
 
 int32_t pzRecords::GamesEnded() { return Kept().ended; }

@@ -1,5 +1,6 @@
-// pzRecords: the records kept in records.ini beside config.ini, and the listener that records each game of
-// Standard, Survival and today's deal as it ends, with its code and its moves.
+// pzRecords: the records kept in records.ini beside config.ini, the listener that records each game of
+// Standard, Survival and today's deal as it ends, with its code, its moves and its deal's par, and the search
+// of the pars that were not found by the end of their games.
 #pragma once
 
 #include <cstdint>
@@ -26,4 +27,16 @@ class pzRecords {
   static const TRecords& Current();
   // Games that ended (of any mode) since Load.
   static int32_t GamesEnded();
+
+  // A game whose par was not found by its end (left early, the search still running) gets it here: the ten
+  // best of every table (those of `first` first) whose deal's pieces are all known and whose par is not kept
+  // are searched one at a time on a low-priority thread, which no frame waits for, and each par found is
+  // kept with the records and written to records.ini. Called once a frame while the records are shown; true
+  // when a par was kept since the call before.
+  static bool FindMissingPars(RecordTable first);
+  // Stops that search (a game begins: its own search goes first); the next call of FindMissingPars starts
+  // it again.
+  static void StopFindingPars();
+  // True while that search runs.
+  static bool FindingPars();
 };

@@ -1,9 +1,14 @@
-// The records' tables (which games are kept, their order) and their text in records.ini.
+// The records' tables (which games are kept, their order), the pars of their deals, and their text in
+// records.ini.
 #include "records/records.h"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ini/field_reader.h"
 #include "ini/ini.h"
@@ -18,6 +23,9 @@ constexpr const char* kNone = "-";
 constexpr const char* kGap = "...";
 // The largest cell a move may name: the settings' largest board.
 constexpr int32_t kMaxCell = 99;
+// The section of the pars, and a par's skip.
+constexpr const char* kParSection = "Par";
+constexpr const char* kParSkip = "s";
 
 // Better first: the higher score; of equal scores the one played first.
 bool Better(const TRecordEntry* a, const TRecordEntry* b) {
@@ -45,6 +53,56 @@ std::vector<std::string_view> Words(std::string_view text) {
     start = stop + 1;
   }
   return words;
+}
+
+// The cell of a placement, "2.3"; false for any other text.
+bool ReadCell(std::string_view text, int32_t& x, int32_t& y) {
+  const size_t dot = text.find('.');
+  if (dot == std::string_view::npos) return false;
+  const auto column = ReadWhole(text.substr(0, dot), 0, kMaxCell);
+  const auto row = ReadWhole(text.substr(dot + 1), 0, kMaxCell);
+  if (!column || !row) return false;
+  x = *column;
+  y = *row;
+  return true;
+}
+
+std::string ParText(const TRecordPar& par) {
+  std::string text = std::to_string(par.score);
+  for (const TParMove& move : par.moves) {
+    text += ' ';
+    text += move.skip ? std::string(kParSkip) : std::to_string(move.x) + '.' + std::to_string(move.y);
+  }
+  return text;
+}
+
+// The pars of a document's [Par] section; false with the fault kept by read.
+bool ReadPars(const TIniSection& section, TIniFieldReader& read, std::map<std::string, TRecordPar>& pars) {
+  if (section.Values.size() > kRecordTables * TRecordList::kMaxEntries)
+    return read.Fail(section.Name, "", "holds more pars than games are kept");
+  for (const auto& [key, value] : section.Values) {
+    std::string why;
+    if (key.size() > kLongestGameCode || !ReadGameCode(key, why))
+      return read.Fail(section.Name, key, "is not a game code");
+    const std::vector<std::string_view> words = Words(value);
+    const auto score =
+        ReadWhole(words[0], std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    if (!score) return read.Fail(section.Name, key, "has no score");
+    if (words.size() < 2) return read.Fail(section.Name, key, "has no moves");
+    TRecordPar par;
+    par.score = *score;
+    for (size_t i = 1; i < words.size(); ++i) {
+      TParMove move;
+      if (words[i] == kParSkip) {
+        move.skip = true;
+      } else if (!ReadCell(words[i], move.x, move.y)) {
+        return read.Fail(section.Name, key, "has a move that is none");
+      }
+      par.moves.push_back(move);
+    }
+    pars[key] = std::move(par);
+  }
+  return true;
 }
 
 std::string EntryText(const TRecordEntry& entry, bool withMoves) {
@@ -194,14 +252,29 @@ std::optional<TRecordMove> ReadMove(std::string_view text) {
     move.cause = what == "t" ? SkipCause::kTimer : SkipCause::kPlayer;
     return move;
   }
-  const size_t dot = what.find('.');
-  if (dot == std::string_view::npos) return std::nullopt;
-  const auto x = ReadWhole(what.substr(0, dot), 0, kMaxCell);
-  const auto y = ReadWhole(what.substr(dot + 1), 0, kMaxCell);
-  if (!x || !y) return std::nullopt;
-  move.x = *x;
-  move.y = *y;
+  if (!ReadCell(what, move.x, move.y)) return std::nullopt;
   return move;
+}
+
+const TRecordPar* TRecords::ParOf(const std::string& code) const {
+  const auto found = pars_.find(code);
+  return found == pars_.end() ? nullptr : &found->second;
+}
+
+bool TRecords::SetPar(const std::string& code, TRecordPar par) {
+  const auto found = pars_.find(code);
+  if (found != pars_.end() && found->second == par) return false;
+  pars_[code] = std::move(par);
+  return true;
+}
+
+bool TRecords::Keeps(const std::string& code) const {
+  for (const TRecordList& list : tables_) {
+    for (const TRecordEntry& entry : list.entries_) {
+      if (!code.empty() && entry.code == code) return true;
+    }
+  }
+  return false;
 }
 
 std::shared_ptr<TLumoIni> TRecords::ToDocument(size_t maxBytes) const {
@@ -209,6 +282,11 @@ std::shared_ptr<TLumoIni> TRecords::ToDocument(size_t maxBytes) const {
   // entry with the most moves.
   std::vector<std::vector<bool>> withMoves;
   for (const TRecordList& list : tables_) withMoves.emplace_back(list.entries_.size(), true);
+  // The pars written: those of the games kept, until nothing else is left to leave out.
+  std::vector<std::pair<const std::string*, const TRecordPar*>> pars;
+  for (const auto& [code, par] : pars_) {
+    if (Keeps(code)) pars.emplace_back(&code, &par);
+  }
   while (true) {
     auto document = TLumoIni::Create(std::string());
     for (size_t t = 0; t < std::size(tables_); ++t) {
@@ -221,6 +299,10 @@ std::shared_ptr<TLumoIni> TRecords::ToDocument(size_t maxBytes) const {
         document->SetSectionValue(kTableNames[t], std::to_string(entry.number),
                                   EntryText(entry, withMoves[t][e]));
       }
+    }
+    if (!pars.empty()) {
+      document->AddSection(kParSection);
+      for (const auto& [code, par] : pars) document->SetSectionValue(kParSection, *code, ParText(*par));
     }
     if (document->GetIniText().size() <= maxBytes) return document;
     size_t longestTable = 0;
@@ -236,8 +318,16 @@ std::shared_ptr<TLumoIni> TRecords::ToDocument(size_t maxBytes) const {
         }
       }
     }
-    if (most == 0) return document;  // nothing left to leave out
-    withMoves[longestTable][longestEntry] = false;
+    if (most > 0) {
+      withMoves[longestTable][longestEntry] = false;
+    } else if (!pars.empty()) {
+      const auto longest = std::max_element(pars.begin(), pars.end(), [](const auto& a, const auto& b) {
+        return a.second->moves.size() < b.second->moves.size();
+      });
+      pars.erase(longest);
+    } else {
+      return document;  // nothing left to leave out
+    }
   }
 }
 
@@ -259,5 +349,14 @@ std::optional<TRecords> TRecords::FromDocument(const TLumoIni& document, const T
       return std::nullopt;
     records.tables_[t].Forget();
   }
+  const auto& sections = document.Sections->_Sections;
+  if (std::count_if(sections.begin(), sections.end(),
+                    [](const auto& section) { return section->Name == kParSection; }) > 1) {
+    read.Fail(kParSection, "", "is written twice");
+    return std::nullopt;
+  }
+  if (const auto section = document.GetSection(kParSection);
+      section && !ReadPars(*section, read, records.pars_))
+    return std::nullopt;
   return records;
 }

@@ -1,9 +1,11 @@
 // The records of games played: for Standard, Survival and today's deal, the ten best games and the last
-// thirty, each with its score, date, code and moves, how many were played, and their INI document.
+// thirty, each with its score, date, code and moves, how many were played, the par of their deals, and their
+// INI document.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "play/daily.h"
 #include "play/game_events.h"
+#include "play/par_search.h"
 
 class TLumoIni;
 
@@ -90,24 +93,43 @@ std::string MoveText(const TRecordMove& move);
 // The move a text is; none for any text MoveText does not write (a cell outside 0 to 99).
 std::optional<TRecordMove> ReadMove(std::string_view text);
 
+// The par of a kept game's deal: the best score the search found and the game that reaches it.
+struct TRecordPar {
+  int32_t score = 0;
+  std::vector<TParMove> moves;
+  friend bool operator==(const TRecordPar&, const TRecordPar&) = default;
+};
+
 // The records of all tables.
 class TRecords {
  public:
   TRecordList& Table(RecordTable table) { return tables_[static_cast<size_t>(table)]; }
   const TRecordList& Table(RecordTable table) const { return tables_[static_cast<size_t>(table)]; }
 
+  // The par kept for the deal of a game code; null when none is.
+  const TRecordPar* ParOf(const std::string& code) const;
+  // Keeps the par of the deal of a game code. Returns false when it was kept already as it is.
+  bool SetPar(const std::string& code, TRecordPar par);
+  // Whether a game kept in any table has this code.
+  bool Keeps(const std::string& code) const;
+
   // The records as a document: a section a table that has games ("[Standard]"), with "Played" and one key
   // a game under its number ("3=2027-01-04 -35 S3W49RJB22 2.2:1800 s:900 ..."; "-" for no date or no code,
   // "..." before moves that are not whole). Bound to no file. Its text stays within maxBytes: the moves of
   // the games with most moves are left out (those games then not whole) until it does.
+  // The pars of the deals of the games kept follow in "[Par]", under their codes, each its score and its
+  // moves ("S3W49RJB22=455 2.2 3.1 s 4.0"; "s" a skip); pars are left out only once no moves are left to
+  // leave out, for a par can be searched again and a game's moves cannot.
   std::shared_ptr<TLumoIni> ToDocument(size_t maxBytes) const;
   // The records a document holds; none, with the first fault in why ("[Standard] 3 has no score"), when
   // anything in it is not a record: a section written twice, a key that is neither Played nor a game's
   // number, more games than a table keeps, a number above Played, a date that is not one, after today or
-  // before an earlier game's, a score out of 32 bits, a code that is not valid, a move that is none.
+  // before an earlier game's, a score out of 32 bits, a code that is not valid, a move that is none; in
+  // "[Par]", a key that is not a code, a par without a score or moves, or more pars than games are kept.
   // Sections of other names are left alone.
   static std::optional<TRecords> FromDocument(const TLumoIni& document, const TDate& today, std::string& why);
 
  private:
   TRecordList tables_[kRecordTables];
+  std::map<std::string, TRecordPar> pars_;
 };
