@@ -1,6 +1,6 @@
 // The records' document: what a table keeps (the ten best, the last thirty, a best score from before), its
-// order, its text in records.ini read back the same, the refusals of a file that is not records, and the
-// records screen's chart scale.
+// order, the pars of the deals kept, its text in records.ini read back the same (a file from before pars
+// too), the refusals of a file that is not records, and the records screen's chart scale.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -128,12 +128,57 @@ TEST_F(RecordsDocumentTest, ReadsBackWhatItWrites) {
   EXPECT_EQ(TRecords().ToDocument(kMaxKeptFileBytes)->GetIniText(), "");
 }
 
+TEST_F(RecordsDocumentTest, KeepsTheParOfAKeptGamesDealAndReadsItBack) {
+  TRecords records;
+  const std::string code = GameCode({GameMode::Standard, 5, 5, 35, -1, 25000, 12345});
+  const std::string gone = GameCode({GameMode::Standard, 5, 5, 35, -1, 25000, 54321});
+  TRecordEntry played = Game(-21);
+  played.code = code;
+  records.Table(RecordTable::kStandard).Add(played);
+  const TRecordPar par{455, {{2, 2, false}, {-1, -1, true}, {0, 4, false}}};
+  EXPECT_TRUE(records.SetPar(code, par));
+  EXPECT_FALSE(records.SetPar(code, par)) << "kept already as it is";
+  // The par of a deal no game kept has is not written.
+  records.SetPar(gone, TRecordPar{9, {{1, 1, false}}});
+
+  const std::string text = records.ToDocument(kMaxKeptFileBytes)->GetIniText();
+  EXPECT_NE(text.find("\r\n[Par]\r\n" + code + "=455 2.2 s 0.4\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find(gone), std::string::npos) << text;
+  std::string why;
+  const auto read = TRecords::FromDocument(*Document(text), kToday, why);
+  ASSERT_TRUE(read) << why;
+  ASSERT_NE(read->ParOf(code), nullptr);
+  EXPECT_EQ(*read->ParOf(code), par);
+  EXPECT_EQ(read->ParOf(gone), nullptr);
+  EXPECT_EQ(read->ToDocument(kMaxKeptFileBytes)->GetIniText(), text);
+}
+
+// A file as the game wrote it before it kept pars is read as it was, and written again it is the same bytes.
+TEST_F(RecordsDocumentTest, ReadsAFileFromBeforeParsAsItWas) {
+  const std::string text =
+      "[Standard]\r\n0=- -7 - ...\r\n1=2026-12-30 -231 S3XWV5FWMR 2.2:464 s:484 t:25000\r\n"
+      "2=2026-12-31 -238 - ... s:3\r\nPlayed=2\r\n\r\n[Today's deal]\r\n1=2026-12-17 412 "
+      "-\r\nPlayed=1\r\n\r\n";
+  std::string why;
+  const auto read = TRecords::FromDocument(*Document(text), kToday, why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_EQ(read->Table(RecordTable::kStandard).Entries().size(), 3u);
+  EXPECT_EQ(read->ParOf("S3XWV5FWMR"), nullptr);
+  EXPECT_EQ(read->ToDocument(kMaxKeptFileBytes)->GetIniText(), text);
+}
+
 TEST_F(RecordsDocumentTest, LeavesOutTheLongestMovesToStayWithinTheFileLimit) {
   TRecords records;
   TRecordEntry longGame = Game(1);
   longGame.moves.assign(6000, {false, SkipCause::kPlayer, 12, 34, 24999});
   records.Table(RecordTable::kSurvival).Add(longGame);
   records.Table(RecordTable::kSurvival).Add(Game(2));
+  // A par is left out only once no moves are left to leave out: it can be searched again.
+  const std::string code = GameCode({GameMode::Standard, 5, 5, 35, -1, 25000, 12345});
+  TRecordEntry standard = Game(3);
+  standard.code = code;
+  records.Table(RecordTable::kStandard).Add(standard);
+  records.SetPar(code, TRecordPar{40, std::vector<TParMove>(35, {1, 1, false})});
   const std::string text = records.ToDocument(kMaxKeptFileBytes)->GetIniText();
   EXPECT_LE(text.size(), kMaxKeptFileBytes);
   std::string why;
@@ -144,6 +189,9 @@ TEST_F(RecordsDocumentTest, LeavesOutTheLongestMovesToStayWithinTheFileLimit) {
   EXPECT_FALSE(entries[0].whole);
   EXPECT_TRUE(entries[0].moves.empty());
   EXPECT_TRUE(entries[1].whole);
+  EXPECT_NE(read->ParOf(code), nullptr);
+  EXPECT_EQ(records.ToDocument(200)->GetIniText().find("[Par]"), std::string::npos)
+      << "and once nothing else is left, the par goes too";
 }
 
 TEST_F(RecordsDocumentTest, RefusesAFileThatIsNotRecords) {
@@ -164,6 +212,13 @@ TEST_F(RecordsDocumentTest, RefusesAFileThatIsNotRecords) {
       {"too little", "[Standard]\r\n1=2027-01-04 5\r\nPlayed=1\r\n"},
       {"a section twice",
        "[Daily]\r\nPlayed=0\r\n\r\n[Today's deal]\r\nPlayed=0\r\n\r\n[Today's deal]\r\nPlayed=0\r\n"},
+      {"a par under no code", "[Par]\r\nS3XWV5FWMZ=40 2.2\r\n"},
+      {"a par without a score", "[Par]\r\n" + code + "=x 2.2\r\n"},
+      {"a par without moves", "[Par]\r\n" + code + "=40\r\n"},
+      {"a par's move off the board", "[Par]\r\n" + code + "=40 2.100\r\n"},
+      {"a par's move with a time", "[Par]\r\n" + code + "=40 2.2:500\r\n"},
+      {"a par's timer skip", "[Par]\r\n" + code + "=40 t\r\n"},
+      {"pars twice", "[Par]\r\n" + code + "=40 s\r\n\r\n[Par]\r\n" + code + "=40 s\r\n"},
   };
   for (const auto& [what, text] : cases) {
     std::string why;
