@@ -129,6 +129,12 @@ check_records_page() {
   (((lengths[0] - lengths[2]) * (scores[2] - scores[0]) >= 0)) || fail "the bars do not follow the scores (${lengths[*]} for ${scores[*]})"
 }
 e2e_key r
+# The pars of the three deals (found while they were played, or searched now that the records are shown)
+# stand beside them, in a column right of the rows' box: the page is at rest once all three are there.
+test_pars() { [[ "$(pars)" == "$1" ]]; }
+pars() { sed -n '/^\[Par\]/,/^$/p' "${records}" | grep -ac '^[0-9A-Z]*=' || true; }
+e2e_wait_until "three pars in records.ini" test_pars 3 || fail "records.ini keeps $(pars) pars, not 3"
+e2e_wait_dark "${shots}/pars.png" "the pars" 280 101 35 43 -gt 30 || fail "the records show no pars"
 check_records_page "${shots}/records.png"
 if [[ -n "${E2E_SCREENSHOTS:-}" ]]; then
   cp "${shots}/records.png" "${E2E_SCREENSHOTS}/records.png"
