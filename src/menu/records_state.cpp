@@ -221,14 +221,7 @@ void pzRecordsState::Watch(size_t row) {
   for (const TRecordMove& move : entry->moves)
     moves.push_back(
         {move.skipped, move.skipped ? 0 : move.x, move.skipped ? 0 : move.y, move.cause, move.elapsed});
-  auto replay =
-      pzReplayState::Make(*setup, RecordTableName(_Table), moves, entry->score, why, BackTo(_Back, _Table));
-  if (!replay) {
-    _Refusal = why;
-    return;
-  }
-  _Refusal.clear();
-  pzState::CurrentState = std::move(replay);
+  Show(*setup, RecordTableName(_Table), moves, entry->score);
 }
 
 void pzRecordsState::WatchPar(size_t row) {
@@ -243,8 +236,13 @@ void pzRecordsState::WatchPar(size_t row) {
                    : "That game's par is not found yet.";
     return;
   }
-  auto replay = pzReplayState::Make(*setup, "Par game", ParReplayMoves(par->moves), par->score, why,
-                                    BackTo(_Back, _Table));
+  Show(*setup, "Par game", ParReplayMoves(par->moves), par->score);
+}
+
+void pzRecordsState::Show(const TGameSetup& setup, const std::string& title,
+                          const std::vector<TReplayMove>& moves, int32_t score) {
+  std::string why;
+  auto replay = pzReplayState::Make(setup, title, moves, score, why, BackTo(_Back, _Table));
   if (!replay) {
     _Refusal = why;
     return;

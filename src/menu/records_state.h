@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "menu/screen_parts.h"
+#include "play/game_setup.h"
+#include "play/move_list.h"
 #include "records/records.h"
 #include "state/state.h"
 
@@ -70,4 +72,10 @@ class pzRecordsState : public pzState, public std::enable_shared_from_this<pzRec
   void Watch(size_t row);
   // Watches the par game of the deal of that row; a row whose par is not kept says why.
   void WatchPar(size_t row);
+
+ private:
+  // A replay of these moves on the deal of setup, whose Escape comes back to this page; refused in one line
+  // when the moves do not give the score.
+  void Show(const TGameSetup& setup, const std::string& title, const std::vector<TReplayMove>& moves,
+            int32_t score);
 };
