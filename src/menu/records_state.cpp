@@ -259,14 +259,9 @@ void pzRecordsState::Step(int step) {
 }
 
 int pzRecordsState::Run() {
-  const TPageInput input = ReadPageInput(KEY_R, Buttons);
-  if (pzState::CurrentState.get() != this) return 0;
-  if (input.leave) {
-    const TWayBack way = _Back;
-    way.Return();
-    return 0;
-  }
-  if (input.step != 0) Step(input.step);
+  const auto step = TakePageStep(*this, _Back, KEY_R, Buttons);
+  if (!step) return 0;
+  if (*step != 0) Step(*step);
   for (int digit = 0; digit <= 9; ++digit) {
     const size_t row = static_cast<size_t>(digit == 0 ? 9 : digit - 1);
     // Ctrl with the digit is the par game; the digit alone the game itself.
@@ -288,21 +283,8 @@ int pzRecordsState::Run() {
 
 int pzRecordsState::Render() {
   const TPalette& palette = LookPalette(pzSettings::Look);
-  const TScreenLayout layout = TScreenLayout::Current();
-  const float scale = LayoutScale();
-  const float width = static_cast<float>(pzGame::GetWidthForHeight(layout.height));
-  SetAlpha(1.0f);
-  SetScale(1.0f, 1.0f);
-  SetOrigin(0.0f, 0.0f);
-  const auto buttons = Buttons();
-  DrawButton(buttons[0], kBack, palette);
-  DrawButton(buttons[1], kPrevious, palette);
-  DrawButton(buttons[2], kNext, palette);
-  // From here on, in the layout's own pixels.
-  SetOrigin(static_cast<float>(layout.x), static_cast<float>(layout.y));
-  palette.Text.Set();
-  SetImageFont(FontAt(22));
-  DrawTextCentred(_Page.title, width / 2.0f, 6.0f * scale, 1, 0);
+  // From the title on, in the layout's own pixels.
+  const auto [scale, width] = DrawScreenTop(Buttons(), {&kBack, &kPrevious, &kNext}, _Page.title, palette);
 
   SetImageFont(FontAt(13));
   for (size_t i = 0; i < _Page.counts.size(); ++i)

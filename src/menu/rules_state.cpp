@@ -113,35 +113,19 @@ std::shared_ptr<pzRulesState> pzRulesState::Init(const TWayBack& back) {
 }
 
 int pzRulesState::Run() {
-  const TPageInput input = ReadPageInput(KEY_F1, Buttons);
-  if (pzState::CurrentState.get() != this) return 0;
-  if (input.leave) {
-    const TWayBack way = _Back;
-    way.Return();
-    return 0;
-  }
-  _Page = std::clamp(_Page + input.step, 0, static_cast<int>(_Pages.size()) - 1);
+  const auto step = TakePageStep(*this, _Back, KEY_F1, Buttons);
+  if (!step) return 0;
+  _Page = std::clamp(_Page + *step, 0, static_cast<int>(_Pages.size()) - 1);
   return 0;
 }
 
 int pzRulesState::Render() {
   const TPalette& palette = LookPalette(pzSettings::Look);
-  const TScreenLayout layout = TScreenLayout::Current();
-  const float scale = LayoutScale();
-  const float width = static_cast<float>(pzGame::GetWidthForHeight(layout.height));
-  SetAlpha(1.0f);
-  SetScale(1.0f, 1.0f);
-  SetOrigin(0.0f, 0.0f);
-  const auto buttons = Buttons();
-  DrawButton(buttons[0], kBack, palette);
-  if (_Page > 0) DrawButton(buttons[1], kPrevious, palette);
-  if (_Page + 1 < static_cast<int>(_Pages.size())) DrawButton(buttons[2], kNext, palette);
-  SetOrigin(static_cast<float>(layout.x), static_cast<float>(layout.y));
   TPage& page = _Pages[static_cast<size_t>(_Page)];
-
-  palette.Text.Set();
-  SetImageFont(FontAt(22));
-  DrawTextCentred(page.title, width / 2.0f, 6.0f * scale, 1, 0);
+  const bool previous = _Page > 0;
+  const bool next = _Page + 1 < static_cast<int>(_Pages.size());
+  const auto [scale, width] = DrawScreenTop(
+      Buttons(), {&kBack, previous ? &kPrevious : nullptr, next ? &kNext : nullptr}, page.title, palette);
   SetImageFont(FontAt(11));
   const std::string count = std::to_string(_Page + 1) + " / " + std::to_string(_Pages.size());
   DrawText(count, width - 10.0f * scale - static_cast<float>(TextWidth(count)), 12.0f * scale);

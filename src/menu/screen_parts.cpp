@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "menu/menu.h"
+#include "play/game.h"
 #include "play/screen_layout.h"
 #include "state/state.h"
 #include "textcolour/game_font.h"
@@ -25,6 +26,24 @@ void DrawButton(const TButton& button, const std::string& label, const TPalette&
   DrawRect(button.x + button.w - line, button.y, line, button.h);
   const float textY = button.y + (button.h - static_cast<float>(TextHeight(label))) / 2.0f;
   DrawTextCentred(label, button.x + button.w / 2.0f, textY, 1, 0);
+}
+
+TScreenTop DrawScreenTop(const std::array<TButton, 3>& buttons,
+                         const std::array<const std::string*, 3>& labels, const std::string& title,
+                         const TPalette& palette) {
+  const TScreenLayout layout = TScreenLayout::Current();
+  const TScreenTop top{LayoutScale(), static_cast<float>(pzGame::GetWidthForHeight(layout.height))};
+  SetAlpha(1.0f);
+  SetScale(1.0f, 1.0f);
+  SetOrigin(0.0f, 0.0f);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    if (labels[i] != nullptr) DrawButton(buttons[i], *labels[i], palette);
+  }
+  SetOrigin(static_cast<float>(layout.x), static_cast<float>(layout.y));
+  palette.Text.Set();
+  SetImageFont(FontAt(22));
+  DrawTextCentred(title, top.width / 2.0f, 6.0f * top.scale, 1, 0);
+  return top;
 }
 
 float LayoutScale() { return static_cast<float>(TScreenLayout::Current().height) / 500.0f; }
@@ -60,6 +79,19 @@ TPageInput ReadPageInput(int key, std::array<TButton, 3> (*buttons)()) {
     if (placed[2].Contains(x, y)) ++input.step;
   }
   return input;
+}
+
+std::optional<int> TakePageStep(const pzState& screen, const TWayBack& back, int key,
+                                std::array<TButton, 3> (*buttons)()) {
+  const TPageInput input = ReadPageInput(key, buttons);
+  if (pzState::CurrentState.get() != &screen) return std::nullopt;
+  if (input.leave) {
+    // A copy: taking the way back replaces the screen that holds it.
+    const TWayBack way = back;
+    way.Return();
+    return std::nullopt;
+  }
+  return input.step;
 }
 
 void TWayBack::Return() const {

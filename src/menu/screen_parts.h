@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -29,6 +30,18 @@ TButton ButtonFor(const std::string& label, float x, float y, float padding, flo
 // Draws the button's frame and its label, centred, in the look's text colour and the current font.
 void DrawButton(const TButton& button, const std::string& label, const TPalette& palette);
 
+// What each screen opened from the band draws first: its buttons (Back, previous and next; a label that is
+// null is a button not shown), then, with the origin moved to the layout's top left for the rest of the page
+// (the caller puts it back), the page's title centred in the large font, in the look's text colour.
+struct TScreenTop {
+  // The layout's scale and the width of the game's layout at its height.
+  float scale = 1.0f;
+  float width = 0.0f;
+};
+TScreenTop DrawScreenTop(const std::array<TButton, 3>& buttons,
+                         const std::array<const std::string*, 3>& labels, const std::string& title,
+                         const TPalette& palette);
+
 // The game's font at the layout's scale, `pixels` high at a height of 500 (the band's and the screens'
 // smaller lines); made again when the layout's height changes.
 const ImageFont& FontAt(int pixels);
@@ -53,3 +66,9 @@ struct TWayBack {
   // Makes the menu screen current again with its menu shown, laid out for the window as it is now.
   void Return() const;
 };
+
+// A paged screen's input in a frame, as ReadPageInput reads it: when it asks to leave, back is taken (and
+// the screen, no longer current, may be gone). The pages to step; none when the screen left or is not the
+// current state.
+std::optional<int> TakePageStep(const pzState& screen, const TWayBack& back, int key,
+                                std::array<TButton, 3> (*buttons)());
