@@ -18,7 +18,8 @@
 // - so is daily.ini; results that do not read whole and valid are never shown (row 5 reads "Today's deal"
 //   without a score), and a day's score that is shown opens its result screen from row 5;
 // - so is records.ini; records that do not read whole and valid are never shown (only the best scores of
-//   config.ini stand on the records page then), and the records page draws each of its pages.
+//   config.ini stand on the records page then), and the records page draws each of its pages, a game's par
+//   beside it when one is kept, and writes the file only for a par it searched and found meanwhile.
 #include <unistd.h>
 
 #include <cstdint>
@@ -89,6 +90,17 @@ bool Drew(const std::string& text) {
     if (c.kind == Kind::Text && c.text == text) return true;
   }
   return false;
+}
+
+// The games kept whose deal's par is kept too.
+size_t GamesWithPar(const TRecords& records) {
+  size_t count = 0;
+  for (int t = 0; t < kRecordTables; ++t) {
+    for (const TRecordEntry& entry : records.Table(static_cast<RecordTable>(t)).Entries()) {
+      if (records.ParOf(entry.code) != nullptr) ++count;
+    }
+  }
+  return count;
 }
 
 // Start-up as app::Main does it, with the headless window system in place of SDL's.
@@ -202,15 +214,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
+  const size_t parsBefore = GamesWithPar(pzRecords::Current());
   const auto page = std::make_shared<pzRecordsState>()->Init({menu, menu->_Settings});
   pzState::CurrentState = page;
   for (int i = 0; i < kRecordTables; ++i) {
     FirstFrame();
     Check(Drew(page->_Page.title), "the records page draws its title");
-    for (const auto& row : page->_Page.best) Check(Drew(row.score), "the records page draws its ten best");
+    for (const auto& row : page->_Page.best) {
+      Check(Drew(row.score), "the records page draws its ten best");
+      Check(row.par.empty() || Drew(row.par), "the records page draws the par beside a game");
+    }
     page->Step(1);
   }
-  Check(ReadBytes("records.ini") == records, "the records page leaves records.ini untouched");
+  // The page searches the pars its games lack, in the background: one found by now is written.
+  Check(ReadBytes("records.ini") == records || GamesWithPar(pzRecords::Current()) > parsBefore,
+        "the records page leaves records.ini untouched but for a par it found");
+  pzRecords::StopFindingPars();
   pzState::CurrentState = menu;
 
   // Row 5: the kept game first; otherwise today's deal, with the day's score only from valid results.

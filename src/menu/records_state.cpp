@@ -248,6 +248,7 @@ void pzRecordsState::Show(const TGameSetup& setup, const std::string& title,
     return;
   }
   _Refusal.clear();
+  pzRecords::StopFindingPars();
   pzState::CurrentState = std::move(replay);
 }
 
@@ -260,7 +261,11 @@ void pzRecordsState::Step(int step) {
 
 int pzRecordsState::Run() {
   const auto step = TakePageStep(*this, _Back, KEY_R, Buttons);
-  if (!step) return 0;
+  if (!step) {
+    // Pars are searched only while the records are shown.
+    pzRecords::StopFindingPars();
+    return 0;
+  }
   if (*step != 0) Step(*step);
   for (int digit = 0; digit <= 9; ++digit) {
     const size_t row = static_cast<size_t>(digit == 0 ? 9 : digit - 1);

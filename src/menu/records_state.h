@@ -60,8 +60,8 @@ class pzRecordsState : public pzState, public std::enable_shared_from_this<pzRec
   std::string _Refusal;
 
   // Left and Right (or a click on < and >) step through the pages; Escape, R or a click on Back return; 1 to
-  // 9 and 0 watch that game of the ten best again, and Ctrl with them the par game of its deal. Each frame
-  // the pars the ten best lack are searched, in the background.
+  // 9 and 0 watch that game of the ten best again, and Ctrl with them the par game of its deal. While the
+  // screen is shown, the pars the ten best lack are searched in the background; leaving it stops that.
   int Run() override;
   int Render() override;
   // Shows the Standard page. The state must be owned by a shared_ptr already. Returns the state itself.

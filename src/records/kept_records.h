@@ -34,8 +34,8 @@ class pzRecords {
   // kept with the records and written to records.ini. Called once a frame while the records are shown; true
   // when a par was kept since the call before.
   static bool FindMissingPars(RecordTable first);
-  // Stops that search (a game begins: its own search goes first); the next call of FindMissingPars starts
-  // it again.
+  // Stops that search (the records are left, or a game begins and its own search goes first); the next
+  // call of FindMissingPars starts it again.
   static void StopFindingPars();
   // True while that search runs.
   static bool FindingPars();
