@@ -22,6 +22,7 @@
 //   beside it when one is kept, and writes the file only for a par it searched and found meanwhile.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/app.h"
 #include "app/window_place.h"
@@ -229,7 +231,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The page searches the pars its games lack, in the background: one found by now is written.
   Check(ReadBytes("records.ini") == records || GamesWithPar(pzRecords::Current()) > parsBefore,
         "the records page leaves records.ini untouched but for a par it found");
+  // Its thread ended before the next input (or the fuzzer's exit), which it would outlive otherwise.
   pzRecords::StopFindingPars();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (pzRecords::FindingPars() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  Check(!pzRecords::FindingPars(), "a par search asked to stop ends");
   pzState::CurrentState = menu;
 
   // Row 5: the kept game first; otherwise today's deal, with the day's score only from valid results.

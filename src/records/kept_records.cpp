@@ -26,11 +26,13 @@
 
 namespace {
 
-// The search of a par a kept game lacks: the deal's code, and what the search thread fills.
+// The search of a par a kept game lacks: the deal's code, what the search thread fills, and whether it was
+// asked to stop (it is then kept until its thread has ended, and nothing is taken from it).
 struct TParFill {
   std::string code;
   std::shared_ptr<std::optional<TParResult>> result;
   std::unique_ptr<pzBackgroundWork> work;
+  bool stopped = false;
 };
 
 struct TKept {
@@ -230,14 +232,22 @@ bool pzRecords::FindMissingPars(RecordTable first) {
   if (kept.fill.work) {
     if (!kept.fill.work->Done()) return false;
     const TParFill fill = std::exchange(kept.fill, TParFill{});
-    if (*fill.result) found = KeepPar(fill.code, **fill.result);
+    if (!fill.stopped && *fill.result) found = KeepPar(fill.code, **fill.result);
   }
   if (!kept.parsSettled && !StartNextParSearch(first)) kept.parsSettled = true;
   return found;
 }
 
-void pzRecords::StopFindingPars() { Kept().fill = TParFill{}; }
+void pzRecords::StopFindingPars() {
+  TParFill& fill = Kept().fill;
+  if (!fill.work) return;
+  fill.work->Stop();
+  fill.stopped = true;
+}
 
-bool pzRecords::FindingPars() { return Kept().fill.work != nullptr; }
+bool pzRecords::FindingPars() {
+  const TParFill& fill = Kept().fill;
+  return fill.work && !(fill.stopped && fill.work->Done());
+}
 
 int32_t pzRecords::GamesEnded() { return Kept().ended; }

@@ -34,9 +34,10 @@ class pzRecords {
   // kept with the records and written to records.ini. Called once a frame while the records are shown; true
   // when a par was kept since the call before.
   static bool FindMissingPars(RecordTable first);
-  // Stops that search (the records are left, or a game begins and its own search goes first); the next
-  // call of FindMissingPars starts it again.
+  // Asks that search to stop (the records are left, or a game begins and its own search goes first); its
+  // thread ends by itself soon after, and the next call of FindMissingPars once it has starts it again.
   static void StopFindingPars();
-  // True while that search runs.
+  // True from the start of a search until its par is taken, or, once it was asked to stop, until its thread
+  // has ended.
   static bool FindingPars();
 };
