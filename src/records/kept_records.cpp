@@ -87,14 +87,14 @@ void Write() {
     pzStore::Replace(path, kept.records.ToDocument(kMaxKeptFileBytes)->GetIniText());
 }
 
-TRecordPar ParOf(const TParResult& found) { return TRecordPar{found.score, found.moves}; }
+TRecordPar RecordParOf(const TParResult& found) { return TRecordPar{found.score, found.moves}; }
 
 // Keeps a par found for the deal of code with the records as the file has them now, and writes the file
 // when that changes a game kept. True when it changed the records.
 bool KeepPar(const std::string& code, const TParResult& found) {
   TKept& kept = Kept();
   Refresh();
-  if (!kept.records.Keeps(code) || !kept.records.SetPar(code, ParOf(found))) return false;
+  if (!kept.records.Keeps(code) || !kept.records.SetPar(code, RecordParOf(found))) return false;
   Write();
   return true;
 }
@@ -176,7 +176,7 @@ class TRecordsListener : public pzGameListener {
     // The par of its deal, when the search of the game in play is done by its end.
     if (!record.code.empty() && kept.records.ParOf(record.code) == nullptr) {
       if (const TParResult* par = pzParWatch::Instance()->ParOf(record.setup))
-        kept.records.SetPar(record.code, ParOf(*par));
+        kept.records.SetPar(record.code, RecordParOf(*par));
     }
     Write();
   }
