@@ -121,7 +121,7 @@ e2e_wait_exit
 [[ "${E2E_STATUS}" == 0 ]] || fail "exit status ${E2E_STATUS}"
 [[ ! -s "${E2E_DIR}/game.err" ]] || fail "stderr: $(cat "${E2E_DIR}/game.err")"
 
-# A restart keeps both: still muted, and M brings the sound back at volume 2 (a menu row's tap).
+# A restart keeps both: still muted, and M brings the sound back at volume 2 (heard in M's tap and a row's).
 export SDL_DISKAUDIOFILE="${E2E_DIR}/second.raw"
 e2e_launch "${run}"
 click_at 60 232 >/dev/null   # Settings, muted: silent
@@ -130,8 +130,11 @@ e2e_key m
 click_at 60 232 >/dev/null
 sleep 0.5
 lines=$(heard "${SDL_DISKAUDIOFILE}")
-[[ "$(grep -c '^menu ' <<<"${lines}")" == 1 ]] || fail "after the restart: ${lines:-nothing} heard, not one tap"
-near "$(awk '$1 == "menu" { print $3 }' <<<"${lines}")" 0.35 0.03 || fail "the restart lost the volume"
+# Two taps: M's, at the level the sound comes back at, and the row's.
+[[ "$(grep -c '^menu ' <<<"${lines}")" == 2 ]] || fail "after the restart: ${lines:-nothing} heard, not two taps"
+while read -r gain; do
+  near "${gain}" 0.35 0.03 || fail "the restart lost the volume: a tap at gain ${gain}"
+done < <(awk '$1 == "menu" { print $3 }' <<<"${lines}")
 e2e_close
 e2e_wait_exit
 [[ "${E2E_STATUS}" == 0 ]] || fail "exit status ${E2E_STATUS} after the restart"

@@ -121,22 +121,25 @@ int32_t pzGame::SetSize(int32_t height) {
   // Centred in the board area, whose height the taller footer took from.
   const int32_t side = GetBoardSideForHeight(height);
   l.board = {10 + (_mainsize - 20 - side) / 2, _headsize + 10, side};
+  // The header starts at the board's left edge, as in the default window, where the board fills the width.
+  const int32_t indent = l.board.x - 10;
   const int32_t small = _headsize / 2 - 7;
-  l.pieces[0] = {_mainsize / 5 + 10, 10, _headsize - 10};
-  l.pieces[1] = {10, _headsize / 2 + 5, small};
-  l.pieces[2] = {10, 10, small};
-  l.barX = static_cast<float>(_mainsize) / 5.0f + static_cast<float>(_headsize) + 5.0f;
+  l.pieces[0] = {indent + _mainsize / 5 + 10, 10, _headsize - 10};
+  l.pieces[1] = {indent + 10, _headsize / 2 + 5, small};
+  l.pieces[2] = {indent + 10, 10, small};
+  l.barX = static_cast<float>(indent) + static_cast<float>(_mainsize) / 5.0f + static_cast<float>(_headsize) + 5.0f;
   l.barY = 10;
   l.barWidth = _w / 4;
   l.barHeight = _headsize - 10;
-  l.panelX = scaled(10);
+  l.panelX = l.board.x;
   l.skipsX = _w / 2;
   l.panelY[0] = height - scaled(50);
   l.panelY[1] = height - scaled(30);
   l.linesX = _w / 2;
   l.linesY = height / 2;
   l.lineStep = scaled(30);
-  l.linesRoom = _w - 20;
+  // Fitted into the board, which is the window's width less its margins only at the default footer.
+  l.linesRoom = side;
   l.plateX = 0;
   l.plateWidth = _w;
   l.plateMargin = scaled(5);

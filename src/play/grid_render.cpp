@@ -31,8 +31,10 @@ constexpr float kCrossStroke = 1.0f / 6.0f;
 constexpr float kCrossMinStroke = 2.0f;
 constexpr float kCrossMinSide = 6.0f;
 // Dots along each arm after the first: half a stroke apart, so that they overlap into one stroke at every
-// cell size, and few, since every frame draws them again.
+// cell size, and few, since every frame draws them again. On large cells the dots stand at most
+// kCrossStepPixels apart along each axis, so that the stroke's edge stays as smooth as on the default cells.
 constexpr int kCrossSteps = 6;
+constexpr float kCrossStepPixels = 8.0f;
 
 // A cross over the inner area of the cell with pitch rectangle (x, y, w, h), in the current colour, so that a
 // taken cell reads without its colour: each arm a row of overlapping dots, on whole pixels.
@@ -44,8 +46,9 @@ void DrawCross(float x, float y, float w, float h) {
   // The corner of the square the arms' dots are centred in, on the cell's middle.
   const float left = std::floor(x + (w - span - stroke) / 2.0f);
   const float top = std::floor(y + (h - span - stroke) / 2.0f);
-  for (int k = 0; k <= kCrossSteps; ++k) {
-    const float along = std::floor(span * static_cast<float>(k) / static_cast<float>(kCrossSteps));
+  const int steps = std::max(kCrossSteps, static_cast<int>(std::ceil(span / kCrossStepPixels)));
+  for (int k = 0; k <= steps; ++k) {
+    const float along = std::floor(span * static_cast<float>(k) / static_cast<float>(steps));
     DrawOval(left + along, top + along, stroke, stroke);
     DrawOval(left + span - along, top + along, stroke, stroke);
   }

@@ -31,6 +31,10 @@ void Changed() {
   changedAt = MilliSecs();
 }
 
+// A tap at the level just chosen, so that the player hears it: one buffer late, once the mixer's gain has
+// moved to the new level (it moves over one buffer).
+void PlayLevel() { pzSound::Play(GameSound::kMenu, kSoundBufferFrames); }
+
 }  // namespace
 
 void pzSound::LoadSetting() {
@@ -63,14 +67,17 @@ void pzSound::StopAll() {
 
 void pzSound::ToggleMute() {
   Muted = Muted != 0 ? 0 : 1;
-  // What was playing goes quiet with the mute (the mixer's gain falls to 0 over one buffer).
+  // What was playing goes quiet with the mute (the mixer's gain falls to 0 over one buffer); the sound coming
+  // back is heard at once.
   Changed();
+  PlayLevel();
 }
 
 void pzSound::SetVolume(int volume) {
   Volume = std::clamp(volume, kMinVolume, kMaxVolume);
   Muted = 0;
   Changed();
+  PlayLevel();
 }
 
 void pzSound::StepVolume(int direction) { SetVolume(Volume + (direction > 0 ? 1 : direction < 0 ? -1 : 0)); }

@@ -101,10 +101,11 @@ TEST_F(GameRenderTest, BoardPreviewsVeilAndTimeBarStandWhereTheLayoutPutsThem) {
        {10, 10, 55, 55},
        {195, 10, 81, 115}},
       {600,
-       // The footer grows with the text to a tenth of the height: the board is 10 pixels less, centred.
-       {{15, 160, 370, 370}, {90, 10, 138, 138}, {10, 80, 66, 66}, {10, 10, 66, 66}},
-       {10, 10, 68, 68},
-       {235, 10, 100, 140}},
+       // The footer grows with the text to a tenth of the height: the board is 10 pixels less, centred, and
+       // the header moves with its left edge.
+       {{15, 160, 370, 370}, {95, 10, 138, 138}, {15, 80, 66, 66}, {15, 10, 66, 66}},
+       {15, 10, 68, 68},
+       {240, 10, 100, 140}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.height);
@@ -354,9 +355,10 @@ TEST_F(GameRenderTest, EveryTextGrowsWithTheLayoutAndStaysInItsPlace) {
         if (c.kind != DrawCommand::Kind::Text) continue;
         EXPECT_EQ(c.fontSize, scaled(22)) << c.text;
         if (c.text.rfind("Score: ", 0) == 0) {
+          // On the board's left edge, as in the default window.
           EXPECT_EQ(
               (std::vector<float>{c.x, c.y}),
-              (std::vector<float>{static_cast<float>(scaled(10)), static_cast<float>(height - scaled(50))}));
+              (std::vector<float>{static_cast<float>(board.x), static_cast<float>(height - scaled(50))}));
           EXPECT_GE(c.y, static_cast<float>(board.y + board.size)) << "under the board";
         } else if (c.text.rfind("Moves: ", 0) == 0) {
           EXPECT_EQ(c.y, static_cast<float>(height - scaled(30)));

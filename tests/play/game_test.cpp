@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -314,6 +315,30 @@ TEST_F(GameTest, LayoutFollowsTheWindowHeight) {
     EXPECT_EQ(game._h, c.height);
     EXPECT_EQ(pzGame::GetWidthForHeight(c.height), c.mainsize);
   }
+}
+
+TEST_F(GameTest, TallLayoutsLineTheHeaderUpWithTheBoardAndFitTheLinesIntoIt) {
+  // The default window's own layout, and taller ones whose larger footer narrows the board.
+  for (const int32_t height : {500, 1000, 1506}) {
+    SCOPED_TRACE(height);
+    pzGame game;
+    game.SetSize(height);
+    const TPlayLayout& l = game._Layout;
+    EXPECT_EQ(l.pieces[1].x, l.board.x);
+    EXPECT_EQ(l.pieces[2].x, l.board.x);
+    EXPECT_EQ(l.panelX, l.board.x);
+    EXPECT_LE(l.barX + static_cast<float>(l.barWidth), static_cast<float>(l.board.x + l.board.size));
+    EXPECT_LE(l.linesRoom, l.board.size);
+    EXPECT_LE(std::abs(2 * l.linesX - (2 * l.board.x + l.board.size)), 2) << "the lines centred on the board";
+  }
+  pzGame game;
+  game.SetSize(500);
+  const TPlayLayout defaults;
+  EXPECT_EQ(game._Layout.board, defaults.board);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(game._Layout.pieces[i], defaults.pieces[i]);
+  EXPECT_EQ(game._Layout.barX, defaults.barX);
+  EXPECT_EQ(game._Layout.panelX, defaults.panelX);
+  EXPECT_EQ(game._Layout.linesRoom, defaults.linesRoom);
 }
 
 TEST_F(GameTest, OnlyAWindowWhereTheBoardGainsAQuarterPlaysSideBySide) {

@@ -444,4 +444,38 @@ TEST_F(GridRender, ATakenCellUnderThePieceCarriesACrossInTheLooksThatHaveOne) {
   }
 }
 
+TEST_F(GridRender, ACrossStaysOneSmoothStrokeOnLargeCells) {
+  // The same taken centre under the plus, on the default window's cells and on cells of a full-screen board.
+  pzGrid plus;
+  plus.Init3by3Piece(26);
+  pzSettings::Glass = 0;
+  const TPalette& palette = LookPalette(kLookColourSafe);
+  ASSERT_GT(palette.Mark.a, 0.0f);
+  for (const int32_t side : {183, 636, 1200}) {
+    SCOPED_TRACE(side);
+    pzGrid board(palette);
+    board.Init(3, 3);
+    board.FillGrid(1, 1, 1);
+    const auto commands = Frame(board, 0, 0, side, side, &plus, 0, 0);
+    // The arm that falls to the right: dots whose centres rise with their x.
+    std::vector<DrawCommand> arm;
+    for (const DrawCommand& c : commands) {
+      if (c.kind != DrawCommand::Kind::Oval) continue;
+      const float middle = static_cast<float>(side / 3) * 1.5f;
+      const float dx = c.x + c.w / 2.0f - middle;
+      const float dy = c.y + c.h / 2.0f - middle;
+      if (std::abs(dx - dy) <= 1.0f) arm.push_back(c);
+    }
+    ASSERT_GE(arm.size(), 7u);
+    std::sort(arm.begin(), arm.end(), [](const DrawCommand& a, const DrawCommand& b) { return a.x < b.x; });
+    // Between two neighbouring round dots of radius r, d apart, the stroke's edge dips by about d^2 / 8r:
+    // about a pixel on the default cells, and no more on larger ones.
+    for (size_t i = 1; i < arm.size(); ++i) {
+      const float d = std::hypot(arm[i].x - arm[i - 1].x, arm[i].y - arm[i - 1].y);
+      const float r = arm[i].w / 2.0f;
+      EXPECT_LE(d * d / (8.0f * r), 1.4f) << "between dots " << i - 1 << " and " << i;
+    }
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "play/game.h"
 #include "sound/sound.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -74,6 +75,31 @@ TEST_F(SoundListener, EveryCueIsHeardButNothingWhilePausedOrMuted) {
   pzSound::Muted = 0;
   listener_.OnGameRecorded(game_, TGameRecord{});
   EXPECT_EQ(BegunSince(before, 1), 1u) << "the end";
+}
+
+TEST_F(SoundListener, AVolumeChangedOrAMuteEndedTapsOnceAtTheNewLevel) {
+  // The player hears the level chosen, at every press of a volume key; muting is silent.
+  ScratchDir dir;
+  pzSound::Volume = pzSound::kDefaultVolume;
+  const struct {
+    void (*change)();
+    uint64_t taps;
+    const char* what;
+  } changes[] = {
+      {[] { pzSound::StepVolume(+1); }, 1, "a step up"},
+      {[] { pzSound::SetVolume(pzSound::kMaxVolume); }, 1, "a step chosen"},
+      {[] { pzSound::StepVolume(+1); }, 1, "a step past the top, heard at the top"},
+      {[] { pzSound::ToggleMute(); }, 0, "mute"},
+      {[] { pzSound::ToggleMute(); }, 1, "mute ended"},
+      {[] { pzSound::ToggleMute(); }, 0, "mute again"},
+      {[] { pzSound::StepVolume(-1); }, 1, "a step down, which ends the mute"},
+  };
+  for (const auto& c : changes) {
+    const uint64_t before = SoundMixer().VoicesBegun();
+    c.change();
+    EXPECT_EQ(BegunSince(before, c.taps), c.taps) << c.what;
+  }
+  pzSound::Volume = pzSound::kDefaultVolume;
 }
 
 }  // namespace
