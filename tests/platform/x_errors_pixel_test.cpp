@@ -3,6 +3,7 @@
 // so that its frames fit it. Runs under a private Xvfb, which has no window manager; skipped elsewhere.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +130,28 @@ TEST(XErrorsDeathTest, TheWindowDestroyedByAnotherProgramEndsTheGame) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(PlayOnAfterTheWindowIsDestroyed(), testing::ExitedWithCode(1),
               "tessaly: the game's window was destroyed by another program");
+}
+
+// A library that ends the program from inside Xlib (as Xlib's own error handler does): exit's destructors
+// must not call into the display, which is in the middle of a request and never answers them.
+int ExitAtOnce(Display* /*display*/, XErrorEvent* /*error*/) { std::exit(5); }
+
+void ExitInsideXlib() {
+  alarm(10);  // a guard: a program that hangs ends with SIGALRM, which the test does not expect
+  platform::ResetForTesting();
+  if (Graphics(kWidth, kHeight) != 1) std::exit(3);
+  ShowFrame();
+  const SDL_SysWMinfo info = GameWindow();
+  XSetErrorHandler(ExitAtOnce);
+  XFreePixmap(info.info.x11.display, 0x1);
+  XSync(info.info.x11.display, False);
+  std::exit(4);
+}
+
+TEST(XErrorsDeathTest, AnExitBegunInsideXlibEndsWithoutWaitingOnTheDisplay) {
+  if (!OnX11()) GTEST_SKIP() << "runs on x11, under Xvfb";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitInsideXlib(), testing::ExitedWithCode(5), "");
 }
 
 }  // namespace

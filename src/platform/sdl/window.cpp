@@ -5,6 +5,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -181,10 +182,30 @@ class SdlWindowSystem;
 // The open SDL window. There is at most one.
 SdlWindowSystem* openWindow = nullptr;
 
+// Set once the program's exit has begun. A window still open then was not closed by the game: a library ended
+// the program under it (Xlib's own handlers do, from inside a request), and a call into the display could
+// wait for ever.
+std::atomic<bool> exitBegun{false};
+// Marks the exit's beginning, from a handler that runs before the platform's own state is destroyed (it is
+// registered after that state was made).
+void WatchForExit() {
+  static const bool watching = std::atexit([] { exitBegun = true; }) == 0;
+  (void)watching;
+}
+
 class SdlWindowSystem final : public WindowSystem {
  public:
   explicit SdlWindowSystem(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {}
-  ~SdlWindowSystem() override { Close(); }
+  ~SdlWindowSystem() override {
+    if (exitBegun && window_) {
+      // Left as they are, reachable, for the process's end to take.
+      static Abandoned* const abandoned =
+          new Abandoned{std::move(renderer_), std::move(window_), std::move(video_)};
+      (void)abandoned;
+      return;
+    }
+    Close();
+  }
   SdlWindowSystem(const SdlWindowSystem&) = delete;
   SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
 
@@ -218,6 +239,7 @@ class SdlWindowSystem final : public WindowSystem {
     window_.reset();
     if (openWindow == this) openWindow = nullptr;
     if (!Connect(error)) return false;
+    WatchForExit();
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // Flip paces the frames itself
     // Drawing is flat, so no depth buffer: with one (SDL asks for it by default), a software rasteriser
     // spends more on every frame.
@@ -379,6 +401,13 @@ class SdlWindowSystem final : public WindowSystem {
     SDL_GL_GetDrawableSize(window_.get(), &drawableWidth, &drawableHeight);
     events_.SetPointerScale(width, height, drawableWidth, drawableHeight);
   }
+
+  // What an exit begun under an open window leaves to the process's end.
+  struct Abandoned {
+    std::unique_ptr<SdlRenderer> renderer;
+    WindowHandle window;
+    std::unique_ptr<VideoSubsystem> video;
+  };
 
   int flags_ = 0;
   WindowSize restored_;
