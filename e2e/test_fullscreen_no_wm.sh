@@ -72,6 +72,7 @@ no_x_error "out of fullscreen and back"
 # The window closed ends the game at once, the game in play kept.
 e2e_close
 wait_end "the window closed" 10
+[[ "${E2E_STATUS}" == 0 ]] || fail "the window closed: exit status ${E2E_STATUS}"
 no_x_error "the window closed"
 [[ -e "${run}/game.ini" ]] || fail "the window closed: the game in play was not kept"
 grep -q $'^Fullscreen=1\r$' "${run}/config.ini" || fail "fullscreen is no longer kept: $(cat "${run}/config.ini")"
