@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,11 @@ class pzBackgroundWork {
   // Asks the work to stop and returns at once: the thread ends by itself when the work returns, and
   // keeps alive only what the work holds.
   void Stop();
+
+  // Asks every work still running to stop and waits until their threads have ended, for at most `longest`:
+  // a work that takes longer is left running. The program's exit does this by itself (for a moment at most),
+  // so that it ends with no thread of a work still winding down.
+  static void StopAll(std::chrono::milliseconds longest);
 
  private:
   struct TShared {

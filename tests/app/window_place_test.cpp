@@ -1,7 +1,9 @@
 // The first window from config.ini's [Window] section and the "Height" setting, and saving the window once
 // the player has changed it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <filesystem>
@@ -74,10 +76,24 @@ TEST(WindowPlace, PlansTheFirstWindowToFitTheDesktop) {
   }
 }
 
+// Tells config.ini's bytes on stderr when the program's exit destroys it, once asked to. Made before the
+// window opens, it is destroyed after what the exit saves of the window.
+struct TFileToldAtExit {
+  bool tell = false;
+  ~TFileToldAtExit() {
+    if (tell) std::fputs(ReadBytes("config.ini").c_str(), stderr);
+  }
+};
+TFileToldAtExit& FileToldAtExit() {
+  static TFileToldAtExit told;
+  return told;
+}
+
 // The program's start-up and loop on a headless window: config.ini in a scratch directory.
 class WindowSaving : public ::testing::Test {
  protected:
   void SetUp() override {
+    FileToldAtExit();
     hl::Start();
     pzSettings::Load();
     pzWindowPlace::Opened();
@@ -129,10 +145,14 @@ TEST_F(WindowSaving, SavesTheSizeOnceItHasSettledAndFullscreenAtOnceOnTheWayOut)
 }
 
 // Escape on the main menu, or its Exit row, ends the program at once: a size given to the window a moment
-// before, not yet settled, is kept all the same.
+// before, not yet settled, is kept all the same. The child that ends runs the test again from its start (a
+// forked copy would lack the platform's threads, which the leak check at its exit then misses), in a scratch
+// directory of its own, and tells what its file holds in the end.
 TEST_F(WindowSaving, ASizeNotYetSettledIsKeptWhenTheProgramEndsAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        FileToldAtExit().tell = true;
         hl::ResizeWindow(400, 600);
         Frames(1);
         // As EndProgram ends it: the window closed, then the process at once.
@@ -140,10 +160,8 @@ TEST_F(WindowSaving, ASizeNotYetSettledIsKeptWhenTheProgramEndsAtOnce) {
         EndGraphics();
         std::exit(0);
       },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_NE(File().find("[Window]\r\nFullscreen=0\r\nHeight=600\r\nMaximised=0\r\nWidth=400\r\n"),
-            std::string::npos)
-      << File();
+      ::testing::ExitedWithCode(0),
+      ::testing::HasSubstr("[Window]\r\nFullscreen=0\r\nHeight=600\r\nMaximised=0\r\nWidth=400\r\n"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/forced_end.h"
 #include "platform/platform.h"
 #include "platform/testing/headless.h"
 
@@ -37,6 +38,10 @@ class StuckWindow final : public platform::WindowSystem {
 };
 
 void SayKept() { std::fputs("kept\n", stderr); }
+// A keeping that never returns, as one waiting on a store that the program's exit has already stopped.
+void KeepForEver() {
+  for (;;) pause();
+}
 
 // Run in a process of its own (the watch is a thread, which a forked child would not have).
 TEST(CloseWatchDeathTest, ACloseSignalTheDisplayHoldsUpEndsTheProgramAfterKeeping) {
@@ -57,6 +62,32 @@ TEST(CloseWatchDeathTest, ACloseSignalTheDisplayHoldsUpEndsTheProgramAfterKeepin
         "kept\ntessaly: the display did not answer after " +
             std::string(signal == SIGHUP ? "SIGHUP" : "SIGTERM"));
   }
+}
+
+// The end comes within a bound even when what is kept at it never returns; a guard ends a program that hangs
+// instead (with SIGALRM, which the test does not expect).
+TEST(CloseWatchDeathTest, AKeepingThatNeverReturnsDoesNotHoldUpTheEnd) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        OnForcedEnd(KeepForEver);
+        platform::EndForced("the display went away", 1);
+      },
+      testing::ExitedWithCode(1), "tessaly: the display went away");
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        platform::ResetForTesting();
+        platform::UseWindowSystem(std::make_unique<StuckWindow>());
+        OnForcedEnd(KeepForEver);
+        if (Graphics(100, 100) == 1) {
+          std::raise(SIGTERM);
+          AppTerminate();
+        }
+        std::_Exit(3);
+      },
+      testing::ExitedWithCode(1), "tessaly: the display did not answer after SIGTERM");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/retry.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/x11.h"
 
 namespace platform {
 namespace {
@@ -142,28 +144,6 @@ std::string X11Resources() {
   return text;
 }
 
-// Why the game ends when the connection to its display is gone.
-std::string DisplayGone(const char* variable) {
-  const char* const name = std::getenv(variable);
-  return std::string("the display went away (the connection to ") + variable + "=" +
-         (name != nullptr ? name : "") + " ended); a game in play is kept";
-}
-
-// The X server is gone (it ended, or the session it served is over). Xlib would exit the process after this,
-// and the exit's destructors would wait on the connection that is gone for ever: the game ends from here.
-int OnXConnectionLost(void* /*display*/) { EndForced(DisplayGone("DISPLAY"), 1); }
-
-// Makes the end of any connection to the X server the end of the game (libX11 is SDL's own on X11, reached
-// as SDL reaches it; it stays loaded, as SDL keeps it).
-void EndWithTheXServer() {
-  void* const x11 = SDL_LoadObject("libX11.so.6");
-  if (x11 == nullptr) return;
-  using Handler = int (*)(void*);
-  using SetHandler = Handler (*)(Handler);
-  if (const auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(x11, "XSetIOErrorHandler")))
-    set(OnXConnectionLost);
-}
-
 // On Wayland, whether the connection to the compositor has failed: asked after SDL has read from it, which
 // then only stops reading. None where the window is not on Wayland.
 std::function<bool()> WaylandGone(SDL_Window* window) {
@@ -202,10 +182,30 @@ class SdlWindowSystem;
 // The open SDL window. There is at most one.
 SdlWindowSystem* openWindow = nullptr;
 
+// Set once the program's exit has begun. A window still open then was not closed by the game: a library ended
+// the program under it (Xlib's own handlers do, from inside a request), and a call into the display could
+// wait for ever.
+std::atomic<bool> exitBegun{false};
+// Marks the exit's beginning, from a handler that runs before the platform's own state is destroyed (it is
+// registered after that state was made).
+void WatchForExit() {
+  static const bool watching = std::atexit([] { exitBegun = true; }) == 0;
+  (void)watching;
+}
+
 class SdlWindowSystem final : public WindowSystem {
  public:
   explicit SdlWindowSystem(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {}
-  ~SdlWindowSystem() override { Close(); }
+  ~SdlWindowSystem() override {
+    if (exitBegun && window_) {
+      // Left as they are, reachable, for the process's end to take.
+      static Abandoned* const abandoned =
+          new Abandoned{std::move(renderer_), std::move(window_), std::move(video_)};
+      (void)abandoned;
+      return;
+    }
+    Close();
+  }
   SdlWindowSystem(const SdlWindowSystem&) = delete;
   SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
 
@@ -229,7 +229,7 @@ class SdlWindowSystem final : public WindowSystem {
       return false;
     }
     const char* const driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::string(driver) == "x11") EndWithTheXServer();
+    if (driver != nullptr && std::string(driver) == "x11") HandleXErrors();
     video_ = std::move(video);
     return true;
   }
@@ -239,6 +239,7 @@ class SdlWindowSystem final : public WindowSystem {
     window_.reset();
     if (openWindow == this) openWindow = nullptr;
     if (!Connect(error)) return false;
+    WatchForExit();
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // Flip paces the frames itself
     // Drawing is flat, so no depth buffer: with one (SDL asks for it by default), a software rasteriser
     // spends more on every frame.
@@ -248,6 +249,11 @@ class SdlWindowSystem final : public WindowSystem {
     if (!window) {
       error = std::string("cannot create the window: ") + SDL_GetError();
       return false;
+    }
+    if ((flags_ & GRAPHICS_FULLSCREEN) != 0) {
+      WindowSize screen;
+      SDL_GetWindowSize(window.get(), &screen.width, &screen.height);
+      FitUnmanagedXWindow(window.get(), screen.width, screen.height);
     }
     int drawableWidth = width;
     int drawableHeight = height;
@@ -269,6 +275,7 @@ class SdlWindowSystem final : public WindowSystem {
       });
     }
     FollowPointerScale();
+    WatchXWindow(window_.get());
     openWindow = this;
     return true;
   }
@@ -304,7 +311,12 @@ class SdlWindowSystem final : public WindowSystem {
   }
 
   void SetFullscreen(bool on) override {
-    if (window_) SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Out of fullscreen, SDL keeps the screen's size until the window tells it another.
+    WindowSize size = restored_;
+    if (on) SDL_GetWindowSize(window_.get(), &size.width, &size.height);
+    FitUnmanagedXWindow(window_.get(), size.width, size.height);
   }
 
   int State() override {
@@ -328,6 +340,8 @@ class SdlWindowSystem final : public WindowSystem {
   }
 
   void Close() override {
+    // What happens to the window from now on is the game's own doing.
+    WatchXWindow(nullptr);
     renderer_.reset();
     window_.reset();
     video_.reset();
@@ -387,6 +401,13 @@ class SdlWindowSystem final : public WindowSystem {
     SDL_GL_GetDrawableSize(window_.get(), &drawableWidth, &drawableHeight);
     events_.SetPointerScale(width, height, drawableWidth, drawableHeight);
   }
+
+  // What an exit begun under an open window leaves to the process's end.
+  struct Abandoned {
+    std::unique_ptr<SdlRenderer> renderer;
+    WindowHandle window;
+    std::unique_ptr<VideoSubsystem> video;
+  };
 
   int flags_ = 0;
   WindowSize restored_;
