@@ -64,6 +64,18 @@ bool CellAtlas::Place(uint64_t key, int w, int h, const Pending& cell, PixelBox&
   return true;
 }
 
+uint64_t MaskKey(const Primitive& p) {
+  // The outline depends on the clip's size and the box relative to the clip's corner; the pixels it may
+  // touch follow from them. The last word keeps masks apart from cells of the same shapes.
+  const auto ox = static_cast<float>(p.cx0);
+  const auto oy = static_cast<float>(p.cy0);
+  uint64_t key = Combine(0, Pack16(p.cx1 - p.cx0, p.cy1 - p.cy0, p.x0 - p.cx0, p.y0 - p.cy0));
+  key = Combine(key, PackFloats(p.oval.x0 - ox, p.oval.y0 - oy));
+  key = Combine(key, PackFloats(p.oval.x1 - ox, p.oval.y1 - oy));
+  key = Combine(key, Pack16(p.x1 - p.cx0, p.y1 - p.cy0, 0x6d61, 0x736b));
+  return key == 0 ? 1 : key;
+}
+
 size_t CellEnd(const std::vector<Primitive>& prims, size_t i) {
   const Primitive& first = prims[i];
   // An opaque rectangle filling its clip: what comes after it in the clip does not depend on what is under.
