@@ -16,6 +16,8 @@ constexpr int kUncoveredFromArea = 32 * 32;
 constexpr size_t kMostParts = 64;
 // Ovals of at least this many pixels are drawn from a mask in the atlas.
 constexpr int kMaskFromArea = 32 * 32;
+// The most batches one primitive joins: an oval from its mask, the box inside it and four parts around.
+constexpr size_t kMostJoins = 5;
 
 int Pixels(const PixelBox& box) { return (box.x1 - box.x0) * (box.y1 - box.y0); }
 
@@ -111,7 +113,7 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
       ++i;
       continue;
     }
-    if (screen_.NearlyFull()) drawSoFar();  // frees batch numbers
+    if (screen_.NearlyFull(kMostJoins)) drawSoFar();  // frees batch numbers
     if (cells) {
       const size_t end = CellEnd(prims, i);
       PixelBox slot;
@@ -146,10 +148,27 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
       PixelBox slot;
       if (place(MaskKey(p), bounds.x1 - bounds.x0, bounds.y1 - bounds.y0,
                 CellAtlas::Pending{i, i + 1, {}, {}, true}, slot)) {
+        // The box wholly inside it is a plain rectangle, which costs the rasteriser less again than a
+        // texture; only the rest comes from the mask.
+        PixelBox inner = outliner_.InnerBox(outliner_.Outline(p));
+        inner = Intersect({inner.x0 + p.cx0, inner.y0 + p.cy0, inner.x1 + p.cx0, inner.y1 + p.cy0}, bounds);
+        parts_.clear();
+        if (inner.Empty()) {
+          parts_.push_back(bounds);
+        } else {
+          if (const PixelBox cut = Intersect(inner, area); !cut.Empty())
+            AddQuad(screen_.Join(p.blend, nullptr, cut), inner, 0, 0, 0, 0, p.rgba);
+          AppendOutside(bounds, inner, parts_);
+        }
         const auto side = static_cast<float>(CellAtlas::kSide);
-        AddQuad(screen_.Join(p.blend, cellTexture_, Intersect(bounds, area)), bounds,
-                static_cast<float>(slot.x0) / side, static_cast<float>(slot.y0) / side,
-                static_cast<float>(slot.x1) / side, static_cast<float>(slot.y1) / side, p.rgba);
+        for (const PixelBox& part : parts_) {
+          const PixelBox cut = Intersect(part, area);
+          if (cut.Empty()) continue;  // the area is drawn alone: what lies outside it is not drawn now
+          const auto u = [&](int x) { return static_cast<float>(slot.x0 + x - bounds.x0) / side; };
+          const auto v = [&](int y) { return static_cast<float>(slot.y0 + y - bounds.y0) / side; };
+          AddQuad(screen_.Join(p.blend, cellTexture_, cut), part, u(part.x0), v(part.y0), u(part.x1),
+                  v(part.y1), p.rgba);
+        }
         ++i;
         continue;
       }
