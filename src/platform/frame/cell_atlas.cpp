@@ -31,6 +31,18 @@ void CellAtlas::Empty() {
   full_ = false;
 }
 
+bool CellAtlas::Find(uint64_t key, PixelBox& slot) const {
+  if (keys_.empty()) return false;
+  for (size_t at = static_cast<size_t>(key) & (kAtlasKeys - 1); keys_[at] != 0;
+       at = (at + 1) & (kAtlasKeys - 1)) {
+    if (keys_[at] == key) {
+      slot = slots_[at];
+      return true;
+    }
+  }
+  return false;
+}
+
 bool CellAtlas::Place(uint64_t key, int w, int h, const Pending& cell, PixelBox& slot) {
   size_t at = static_cast<size_t>(key) & (kAtlasKeys - 1);
   while (keys_[at] != 0) {

@@ -49,6 +49,8 @@ class CellAtlas {
   // The place of a cell (or strip) of this key and size, found or newly taken (then `cell` is pending, in
   // that slot); false when the atlas is full.
   bool Place(uint64_t key, int w, int h, const Pending& cell, PixelBox& slot);
+  // The place of a cell of this key already in the atlas; false when there is none.
+  bool Find(uint64_t key, PixelBox& slot) const;
   std::vector<Pending>& PendingCells() { return pending_; }
 
  private:

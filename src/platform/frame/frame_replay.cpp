@@ -145,9 +145,14 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
       // A large oval as one quad of its mask from the atlas, in its own colour and blend: the same pixels as
       // its polygon (which the mask was drawn from), and the rasteriser fills whole blocks of a quad where a
       // polygon's thin triangles cost it several times as much. Ovals alike in all but colour share a mask.
+      // A whole window (the first frames at a new size, over and over while the window is dragged) makes no
+      // new mask: drawing into the atlas holds the frame up until the mask is drawn, which would cost more
+      // than the polygon. The frames after it, drawn where they changed, make the masks.
       PixelBox slot;
-      if (place(MaskKey(p), bounds.x1 - bounds.x0, bounds.y1 - bounds.y0,
-                CellAtlas::Pending{i, i + 1, {}, {}, true}, slot)) {
+      const uint64_t key = MaskKey(p);
+      if (whole ? cells_.Find(key, slot)
+                : place(key, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0,
+                        CellAtlas::Pending{i, i + 1, {}, {}, true}, slot)) {
         // The box wholly inside it is a plain rectangle, which costs the rasteriser less again than a
         // texture; only the rest comes from the mask.
         PixelBox inner = outliner_.InnerBox(outliner_.Outline(p));
