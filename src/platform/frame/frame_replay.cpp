@@ -141,13 +141,14 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
     }
     if (reuse_ && p.kind == PrimKind::kOval && Pixels(bounds) >= kMaskFromArea &&
         bounds.x1 - bounds.x0 <= CellAtlas::kSide && bounds.y1 - bounds.y0 <= CellAtlas::kSide &&
-        CellTexture()) {
+        (whole ? cellTexture_ != nullptr : CellTexture())) {
       // A large oval as one quad of its mask from the atlas, in its own colour and blend: the same pixels as
       // its polygon (which the mask was drawn from), and the rasteriser fills whole blocks of a quad where a
       // polygon's thin triangles cost it several times as much. Ovals alike in all but colour share a mask.
       // A whole window (the first frames at a new size, over and over while the window is dragged) makes no
-      // new mask: drawing into the atlas holds the frame up until the mask is drawn, which would cost more
-      // than the polygon. The frames after it, drawn where they changed, make the masks.
+      // new mask, nor the atlas itself: drawing into the atlas holds the frame up until the mask is drawn,
+      // which would cost more than the polygon (and the first frame is shown sooner without making it). The
+      // frames after it, drawn where they changed, make the masks.
       PixelBox slot;
       const uint64_t key = MaskKey(p);
       if (whole ? cells_.Find(key, slot)
