@@ -477,6 +477,69 @@ BareDraw SetUpFloorBoard(SDL_Renderer* renderer, const SceneWindow& size) {
   };
 }
 
+// The floor of the 5 x 5 game's fading rectangle: the nine cells of the 3 x 3 rectangle where the game draws
+// them, each frame in the layers of its glass look drawn as plain quads (an opaque fill, the highlight's box,
+// the fill fading over it, the highlight again, and the additive flash), alpha blended in one
+// SDL_RenderGeometry call and the flashes in a second. What the pixels of that look cost the renderer to fill
+// layer by layer, beside the bare loop's clear; the game's highlights are ellipses, which cost more.
+BareDraw SetUpFadeFloor(const SceneWindow& size) {
+  constexpr int kCells = 5;
+  int left = 0;
+  int top = 0;
+  int pitch = 0;
+  if (const auto side = pzGame::GetSideLayoutForWindow(size.width, size.height)) {
+    left = side->x + 10;
+    top = side->y + 10;
+    pitch = (side->height - 20) / kCells;
+  } else {
+    const TScreenLayout layout = pzGame::GetLayoutForWindow(size.width, size.height);
+    const int tallSide = pzGame::GetBoardSideForHeight(layout.height);
+    left = layout.x + 10 + (pzGame::GetWidthForHeight(layout.height) - 20 - tallSide) / 2;
+    top = layout.y + layout.height / 4 + 10;
+    pitch = tallSide / kCells;
+  }
+  auto alpha = std::make_shared<std::vector<SDL_Vertex>>();
+  auto light = std::make_shared<std::vector<SDL_Vertex>>();
+  auto indices = std::make_shared<std::vector<int>>();
+  return [=](SDL_Renderer* target, int frame) {
+    alpha->clear();
+    light->clear();
+    const auto quad = [](std::vector<SDL_Vertex>& v, float x, float y, float w, float h, SDL_Color c) {
+      v.push_back({{x, y}, c, {0, 0}});
+      v.push_back({{x + w, y}, c, {0, 0}});
+      v.push_back({{x, y + h}, c, {0, 0}});
+      v.push_back({{x + w, y + h}, c, {0, 0}});
+    };
+    const auto fade = static_cast<Uint8>(255 - frame % 20 * 12);
+    const auto flash = static_cast<Uint8>(frame % 20 * 10);
+    for (int i = 1; i <= 3; ++i) {
+      for (int j = 1; j <= 3; ++j) {
+        const auto x = static_cast<float>(left + i * pitch + 1);
+        const auto y = static_cast<float>(top + j * pitch + 1);
+        const auto inner = static_cast<float>(pitch - 2);
+        const auto highlight = static_cast<float>(pitch / 2 - 1);
+        quad(*alpha, x, y, inner, inner, {192, 192, 192, 255});
+        quad(*alpha, x, y, inner, highlight, {255, 255, 255, 102});
+        quad(*alpha, x, y, inner, inner, {255, 165, 0, fade});
+        quad(*alpha, x, y, inner, highlight, {255, 255, 255, static_cast<Uint8>(fade * 2 / 5)});
+        quad(*light, x, y, inner, inner, {flash, flash, flash, static_cast<Uint8>(fade * 2 / 5)});
+      }
+    }
+    if (indices->size() < alpha->size() / 4 * 6) {
+      indices->clear();
+      for (size_t q = 0; q < alpha->size() / 4; ++q) {
+        for (const int k : {0, 1, 2, 2, 1, 3}) indices->push_back(static_cast<int>(q * 4) + k);
+      }
+    }
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(target, nullptr, alpha->data(), static_cast<int>(alpha->size()), indices->data(),
+                       static_cast<int>(alpha->size() / 4 * 6));
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_ADD);
+    SDL_RenderGeometry(target, nullptr, light->data(), static_cast<int>(light->size()), indices->data(),
+                       static_cast<int>(light->size() / 4 * 6));
+  };
+}
+
 }  // namespace
 
 int RunScene(const std::string& name, int frames) {
@@ -489,6 +552,9 @@ int RunScene(const std::string& name, int frames) {
       SDL_SetWindowResizable(bare, SDL_TRUE);
       return [bare](SDL_Renderer*, int frame) { DragWindow(bare, frame + 1); };
     });
+  }
+  if (window.scene == "fade5floor") {
+    return RunBareLoop(window, frames, [&](SDL_Renderer*) { return SetUpFadeFloor(window); });
   }
   if (window.scene == "floor100") {
     return RunBareLoop(window, frames,

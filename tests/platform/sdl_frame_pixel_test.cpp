@@ -247,8 +247,38 @@ TEST_F(SdlFrame, CellsCopiedFromTheAtlasMatchCellsDrawnInPlace) {
       {"pitch 7, some fading", Board(1, 1, 46, 70, 7, some)},
       {"pitch 12, all fading, off the window", Board(-5, 300, 30, 30, 12, all(0.6f))},
       {"pitch 40, some fading", Board(0, 0, 40, 40, 40, some)},
+      {"pitch 100, some fading: highlights drawn from masks", Board(10, 0, 3, 5, 100, some)},
+      {"pitch 160, all fading alike", Board(-3, 20, 2, 3, 160, all(0.35f), Order::kColumns, Looks::kAlike)},
   };
   for (const Case& c : cases) ExpectSameAsWhole([] {}, c.board, c.name);
+}
+
+TEST_F(SdlFrame, LargeOvalsDrawnFromMasksMatchTheirPolygons) {
+  // Ovals of many sizes and clips, in both blends and colours, some off the window: more masks than the atlas
+  // holds at once, and then the same shapes in other colours, from the masks kept since the frame before.
+  const auto ovals = [](int colour) {
+    return [colour] {
+      for (int k = 0; k < 60; ++k) {
+        const int w = 33 + (k * 37) % 420;
+        const int h = 33 + (k * 53) % 330;
+        const int x = (k * 71) % 300 - 40;
+        const int y = (k * 113) % 480 - 30;
+        if (k % 3 == 0) {
+          SetViewport(x + w / 5, y + h / 4, w / 2 + k % 7, h / 2 + k % 5);
+        } else {
+          SetViewport(0, 0, kWidth, kHeight);
+        }
+        SetBlend(k % 4 == 1 ? LIGHTBLEND : ALPHABLEND);
+        SetAlpha(0.15f + 0.01f * static_cast<float>(k % 50));
+        SetColor((colour + k * 40) % 256, (colour * 3 + k * 17) % 256, 255 - k * 4);
+        DrawOval(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+      }
+      SetViewport(0, 0, kWidth, kHeight);
+      SetBlend(ALPHABLEND);
+    };
+  };
+  ExpectSameAsWhole([] {}, ovals(0), "ovals on an empty atlas");
+  ExpectSameAsWhole(ovals(0), ovals(90), "the same ovals in other colours");
 }
 
 }  // namespace

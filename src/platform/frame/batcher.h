@@ -23,9 +23,9 @@ class Batcher {
   Batch& Join(uint8_t blend, void* texture, const PixelBox& box);
   // Draws the batches in order and empties them.
   void Submit();
-  // Whether the next primitive could make the batcher draw itself to free batch numbers (atlas cells must be
-  // drawn before that happens).
-  bool NearlyFull() const { return used_ + 1 >= kMostBatches; }
+  // Whether the next primitive, joining up to `joins` batches, could make the batcher draw itself to free
+  // batch numbers (atlas cells must be drawn before that happens).
+  bool NearlyFull(size_t joins) const { return used_ + joins >= kMostBatches; }
 
  private:
   // Batch numbers are bytes in the overlap map; a set this full is drawn and started again.

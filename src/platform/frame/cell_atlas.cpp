@@ -31,6 +31,18 @@ void CellAtlas::Empty() {
   full_ = false;
 }
 
+bool CellAtlas::Find(uint64_t key, PixelBox& slot) const {
+  if (keys_.empty()) return false;
+  for (size_t at = static_cast<size_t>(key) & (kAtlasKeys - 1); keys_[at] != 0;
+       at = (at + 1) & (kAtlasKeys - 1)) {
+    if (keys_[at] == key) {
+      slot = slots_[at];
+      return true;
+    }
+  }
+  return false;
+}
+
 bool CellAtlas::Place(uint64_t key, int w, int h, const Pending& cell, PixelBox& slot) {
   size_t at = static_cast<size_t>(key) & (kAtlasKeys - 1);
   while (keys_[at] != 0) {
@@ -62,6 +74,18 @@ bool CellAtlas::Place(uint64_t key, int w, int h, const Pending& cell, PixelBox&
   pending_.push_back(cell);
   pending_.back().slot = slot;
   return true;
+}
+
+uint64_t MaskKey(const Primitive& p) {
+  // The outline depends on the clip's size and the box relative to the clip's corner; the pixels it may
+  // touch follow from them. The last word keeps masks apart from cells of the same shapes.
+  const auto ox = static_cast<float>(p.cx0);
+  const auto oy = static_cast<float>(p.cy0);
+  uint64_t key = Combine(0, Pack16(p.cx1 - p.cx0, p.cy1 - p.cy0, p.x0 - p.cx0, p.y0 - p.cy0));
+  key = Combine(key, PackFloats(p.oval.x0 - ox, p.oval.y0 - oy));
+  key = Combine(key, PackFloats(p.oval.x1 - ox, p.oval.y1 - oy));
+  key = Combine(key, Pack16(p.x1 - p.cx0, p.y1 - p.cy0, 0x6d61, 0x736b));
+  return key == 0 ? 1 : key;
 }
 
 size_t CellEnd(const std::vector<Primitive>& prims, size_t i) {

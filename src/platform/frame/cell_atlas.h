@@ -30,12 +30,14 @@ class CellAtlas {
   static constexpr int kSide = 512;
 
   // A cell placed in the atlas that has not been drawn there yet: primitives [first, end) of the frame,
-  // drawn at each place of the strip.
+  // drawn at each place of the strip; or, as a mask, the shape of the oval primitive `first` alone, opaque
+  // white where it covers and transparent elsewhere.
   struct Pending {
     size_t first = 0;
     size_t end = 0;
     PixelBox slot;
     Strip strip;
+    bool mask = false;
   };
 
   // Makes the key table (once the texture exists).
@@ -47,6 +49,8 @@ class CellAtlas {
   // The place of a cell (or strip) of this key and size, found or newly taken (then `cell` is pending, in
   // that slot); false when the atlas is full.
   bool Place(uint64_t key, int w, int h, const Pending& cell, PixelBox& slot);
+  // The place of a cell of this key already in the atlas; false when there is none.
+  bool Find(uint64_t key, PixelBox& slot) const;
   std::vector<Pending>& PendingCells() { return pending_; }
 
  private:
@@ -59,6 +63,9 @@ class CellAtlas {
   std::vector<Pending> pending_;
   bool full_ = false;
 };
+
+// The key of the mask of oval primitive p: its outline relative to its clip, whatever its colour and blend.
+uint64_t MaskKey(const Primitive& p);
 
 // The end of the atlas cell starting at prims[i], or i when none starts there.
 size_t CellEnd(const std::vector<Primitive>& prims, size_t i);

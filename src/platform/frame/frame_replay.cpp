@@ -14,6 +14,10 @@ constexpr int kCellsFromArea = 128 * 128;
 // (a board's background behind its cells), in at most kMostParts pieces.
 constexpr int kUncoveredFromArea = 32 * 32;
 constexpr size_t kMostParts = 64;
+// Ovals of at least this many pixels are drawn from a mask in the atlas.
+constexpr int kMaskFromArea = 32 * 32;
+// The most batches one primitive joins: an oval from its mask, the box inside it and four parts around.
+constexpr size_t kMostJoins = 5;
 
 int Pixels(const PixelBox& box) { return (box.x1 - box.x0) * (box.y1 - box.y0); }
 
@@ -93,6 +97,15 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
     screen_.Submit();
     screen_.Begin(&target_, area);
   };
+  // The place of a cell or mask in the atlas; a full atlas is emptied once what uses it has been drawn, never
+  // left to the cells after.
+  const auto place = [&](uint64_t key, int w, int h, const CellAtlas::Pending& cell, PixelBox& slot) {
+    if (cells_.Place(key, w, h, cell, slot)) return true;
+    if (!cells_.Full()) return false;
+    drawSoFar();
+    cells_.Empty();
+    return cells_.Place(key, w, h, cell, slot);
+  };
   for (size_t i = from; i < count;) {
     const Primitive& p = prims[i];
     const PixelBox bounds = p.Bounds();
@@ -100,7 +113,7 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
       ++i;
       continue;
     }
-    if (screen_.NearlyFull()) drawSoFar();  // frees batch numbers
+    if (screen_.NearlyFull(kMostJoins)) drawSoFar();  // frees batch numbers
     if (cells) {
       const size_t end = CellEnd(prims, i);
       PixelBox slot;
@@ -112,13 +125,7 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
         const CellAtlas::Pending cell{i, end, {}, strip};
         const int w = p.cx1 - p.cx0 + (strip.count - 1) * strip.stepX;
         const int h = p.cy1 - p.cy0 + (strip.count - 1) * strip.stepY;
-        placed = cells_.Place(run.key, w, h, cell, slot);
-        if (!placed && cells_.Full()) {
-          // A full atlas is emptied once what uses it has been drawn, never left to the cells after.
-          drawSoFar();
-          cells_.Empty();
-          placed = cells_.Place(run.key, w, h, cell, slot);
-        }
+        placed = place(run.key, w, h, cell, slot);
       }
       if (placed) {
         const auto side = static_cast<float>(CellAtlas::kSide);
@@ -129,6 +136,46 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
             box, static_cast<float>(slot.x0) / side, static_cast<float>(slot.y0) / side,
             static_cast<float>(slot.x1) / side, static_cast<float>(slot.y1) / side, 0xFFFFFFFFu);
         i = run.end;
+        continue;
+      }
+    }
+    if (reuse_ && p.kind == PrimKind::kOval && Pixels(bounds) >= kMaskFromArea &&
+        bounds.x1 - bounds.x0 <= CellAtlas::kSide && bounds.y1 - bounds.y0 <= CellAtlas::kSide &&
+        (whole ? cellTexture_ != nullptr : CellTexture())) {
+      // A large oval as one quad of its mask from the atlas, in its own colour and blend: the same pixels as
+      // its polygon (which the mask was drawn from), and the rasteriser fills whole blocks of a quad where a
+      // polygon's thin triangles cost it several times as much. Ovals alike in all but colour share a mask.
+      // A whole window (the first frames at a new size, over and over while the window is dragged) makes no
+      // new mask, nor the atlas itself: drawing into the atlas holds the frame up until the mask is drawn,
+      // which would cost more than the polygon (and the first frame is shown sooner without making it). The
+      // frames after it, drawn where they changed, make the masks.
+      PixelBox slot;
+      const uint64_t key = MaskKey(p);
+      if (whole ? cells_.Find(key, slot)
+                : place(key, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0,
+                        CellAtlas::Pending{i, i + 1, {}, {}, true}, slot)) {
+        // The box wholly inside it is a plain rectangle, which costs the rasteriser less again than a
+        // texture; only the rest comes from the mask.
+        PixelBox inner = outliner_.InnerBox(outliner_.Outline(p));
+        inner = Intersect({inner.x0 + p.cx0, inner.y0 + p.cy0, inner.x1 + p.cx0, inner.y1 + p.cy0}, bounds);
+        parts_.clear();
+        if (inner.Empty()) {
+          parts_.push_back(bounds);
+        } else {
+          if (const PixelBox cut = Intersect(inner, area); !cut.Empty())
+            AddQuad(screen_.Join(p.blend, nullptr, cut), inner, 0, 0, 0, 0, p.rgba);
+          AppendOutside(bounds, inner, parts_);
+        }
+        const auto side = static_cast<float>(CellAtlas::kSide);
+        for (const PixelBox& part : parts_) {
+          const PixelBox cut = Intersect(part, area);
+          if (cut.Empty()) continue;  // the area is drawn alone: what lies outside it is not drawn now
+          const auto u = [&](int x) { return static_cast<float>(slot.x0 + x - bounds.x0) / side; };
+          const auto v = [&](int y) { return static_cast<float>(slot.y0 + y - bounds.y0) / side; };
+          AddQuad(screen_.Join(p.blend, cellTexture_, cut), part, u(part.x0), v(part.y0), u(part.x1),
+                  v(part.y1), p.rgba);
+        }
+        ++i;
         continue;
       }
     }
@@ -217,6 +264,15 @@ void FrameRecord::DrawPendingCells(const std::vector<Primitive>& prims) {
   cellBatches_.Begin(&target_, PixelBox{0, 0, CellAtlas::kSide, CellAtlas::kSide});
   for (const CellAtlas::Pending& cell : cells_.PendingCells()) {
     const Primitive& head = prims[cell.first];
+    if (cell.mask) {
+      // Cleared to transparent, then the oval in opaque white, moved into the slot by whole pixels.
+      AddQuad(cellBatches_.Join(kBlendNone, nullptr, cell.slot), cell.slot, 0, 0, 0, 0, 0);
+      Primitive white = head;
+      white.rgba = 0xFFFFFFFFu;
+      white.blend = kBlendNone;
+      BatchPrimitive(cellBatches_, white, cell.slot.x0 - head.x0, cell.slot.y0 - head.y0, cell.slot);
+      continue;
+    }
     // A strip's slot is cleared to transparent first: what shows through its gaps is what is under it.
     const Strip& strip = cell.strip;
     if (strip.count > 1) AddQuad(cellBatches_.Join(kBlendNone, nullptr, cell.slot), cell.slot, 0, 0, 0, 0, 0);

@@ -91,4 +91,69 @@ const std::vector<OutlinePoint>& OvalOutliner::Outline(const Primitive& p) {
   return outline_;
 }
 
+PixelBox OvalOutliner::InnerBox(const std::vector<OutlinePoint>& outline) {
+  if (outline.size() < 3) return {};
+  float top = outline[0].y;
+  float bottom = outline[0].y;
+  for (const OutlinePoint& v : outline) {
+    top = std::min(top, v.y);
+    bottom = std::max(bottom, v.y);
+  }
+  const int y0 = static_cast<int>(std::ceil(top));
+  const int y1 = static_cast<int>(std::floor(bottom));
+  if (y1 - y0 < 1) return {};
+  // Where each line y = y0, y0 + 1, ... meets the polygon.
+  const auto lines = static_cast<size_t>(y1 - y0 + 1);
+  left_.assign(lines, INFINITY);
+  right_.assign(lines, -INFINITY);
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const OutlinePoint& a = outline[i];
+    const OutlinePoint& b = outline[(i + 1) % outline.size()];
+    const int from = std::max(static_cast<int>(std::ceil(std::min(a.y, b.y))), y0);
+    const int to = std::min(static_cast<int>(std::floor(std::max(a.y, b.y))), y1);
+    for (int y = from; y <= to; ++y) {
+      const auto at = static_cast<size_t>(y - y0);
+      if (a.y == b.y) {
+        left_[at] = std::min({left_[at], a.x, b.x});
+        right_[at] = std::max({right_[at], a.x, b.x});
+        continue;
+      }
+      const float x = a.x + (static_cast<float>(y) - a.y) * (b.x - a.x) / (b.y - a.y);
+      left_[at] = std::min(left_[at], x);
+      right_[at] = std::max(right_[at], x);
+    }
+  }
+  // The polygon is convex: it holds the box between a row's two lines wherever both hold it. A margin far
+  // beyond any rounding keeps every pixel clear of the edges.
+  constexpr float kMargin = 1.0f / 16.0f;
+  const int rows = y1 - y0;
+  const auto columns = [&](int row, int& c0, int& c1) {
+    const auto r = static_cast<size_t>(row);
+    c0 = static_cast<int>(std::ceil(std::max(left_[r], left_[r + 1]) + kMargin));
+    c1 = static_cast<int>(std::floor(std::min(right_[r], right_[r + 1]) - kMargin));
+    return c1 > c0;
+  };
+  PixelBox best;
+  int bestPixels = 0;
+  // Each tried row's columns, as far up and down as the rows hold them.
+  const int step = std::max(1, rows / 16);
+  for (int row = 0; row < rows; row += step) {
+    int c0 = 0;
+    int c1 = 0;
+    if (!columns(row, c0, c1)) continue;
+    int first = row;
+    int last = row;
+    int a = 0;
+    int b = 0;
+    while (first > 0 && columns(first - 1, a, b) && a <= c0 && b >= c1) --first;
+    while (last + 1 < rows && columns(last + 1, a, b) && a <= c0 && b >= c1) ++last;
+    const int pixels = (c1 - c0) * (last - first + 1);
+    if (pixels > bestPixels) {
+      bestPixels = pixels;
+      best = {c0, y0 + first, c1, y0 + last + 1};
+    }
+  }
+  return best;
+}
+
 }  // namespace platform

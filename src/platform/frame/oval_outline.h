@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/frame/pixel_box.h"
 #include "platform/frame/primitive.h"
 
 namespace platform {
@@ -19,6 +20,11 @@ class OvalOutliner {
   // clip is, so an ellipse cut by a cell draws the same pixels in every cell. Valid until the next call.
   const std::vector<OutlinePoint>& Outline(const Primitive& p);
 
+  // The largest box of whole pixels (roughly: a few rows are tried) lying wholly inside an outline of
+  // Outline's, relative to the same corner: every pixel of it has its centre well inside the polygon, so
+  // the rasteriser covers it whatever its rules for edges. Empty when there is none.
+  PixelBox InnerBox(const std::vector<OutlinePoint>& outline);
+
   // A point while an outline is being cut.
   struct Point {
     double x = 0, y = 0;
@@ -31,6 +37,8 @@ class OvalOutliner {
   std::vector<Point> cut_;
   std::vector<Point> scratch_;
   std::vector<OutlinePoint> outline_;
+  std::vector<float> left_;  // InnerBox: the polygon's extent along each whole-pixel row line
+  std::vector<float> right_;
 };
 
 // Keeps the part of a convex polygon on one side of an axis-aligned line (one step of Sutherland-Hodgman):

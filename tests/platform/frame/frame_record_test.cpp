@@ -113,6 +113,26 @@ TEST(FrameRecord, AFadeOverAFiveByFiveBoardIsDrawnIntoTheAtlasOnlyOnce) {
   EXPECT_EQ(target.cellBatches, drawnInto);
 }
 
+TEST(FrameRecord, LargeOvalsCutByARedrawnAreaAreWellFormed) {
+  // Glass cells of 150 pixels with their highlights drawn from masks, then one cell changed: the area drawn
+  // again cuts through the highlights around it, parts of which lie wholly outside it.
+  LoggingTarget target(kWidth, kHeight, true);
+  FrameRecord frame(target, kWidth, kHeight, true);
+  for (const int changed : {-1, 4, 5}) {
+    frame.Clear(255, 255, 255);
+    for (int i = 0; i < 9; ++i) {
+      const ClipRect cell{10 + 152 * (i % 3), 20 + 152 * (i / 3), 150, 150};
+      const auto x = static_cast<float>(cell.x);
+      const auto y = static_cast<float>(cell.y);
+      frame.FillRect(x, y, 150, 150, State(i == changed ? 30 : 100, cell));
+      frame.FillOval(x - 50, y - 75, 250, 150, State(255, cell, 0.4f));
+    }
+    frame.Replay(changed >= 0);
+    ASSERT_FALSE(HasFailure()) << "cell " << changed << " changed";
+  }
+  EXPECT_GT(target.cellBatches, 0);
+}
+
 TEST(FrameRecord, ManyOverlappingBlendsFillTheBatchesAndGoOn) {
   LoggingTarget target(kWidth, kHeight, false);
   FrameRecord frame(target, kWidth, kHeight, true);
