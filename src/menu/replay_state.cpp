@@ -25,6 +25,8 @@ constexpr int32_t kNowhere = -100;
 // How long before its placement the coming piece hovers over its own cell, in milliseconds as the replay
 // runs.
 constexpr int32_t kShownBefore = 400;
+// The last seconds of a move that are counted out, as in a game.
+constexpr int32_t kCountedSeconds = 5;
 
 // Plays one move on the game as the player's click, right click or the timer made it: false when the rules
 // would not have taken it (the game over, a placement that does not fit).
@@ -109,6 +111,7 @@ void pzReplayState::PlayNext() {
   ++next_;
   game_->_tx = kNowhere;
   game_->_ty = kNowhere;
+  tickSeen_ = kCountedSeconds + 1;
   Hear();
   const int32_t wait = next_ < moves_.size() ? Due(moves_[next_].elapsed) : 0;
   dueAt_ = static_cast<int32_t>(static_cast<uint32_t>(MilliSecs()) + static_cast<uint32_t>(wait));
@@ -150,8 +153,25 @@ int pzReplayState::Run() {
   }
   if (step || (!paused_ && next_ < moves_.size() && Since(dueAt_) >= 0)) PlayNext();
   ShowMoveTime();
+  CountOutSeconds();
   AimNext();
   return 0;
+}
+
+void pzReplayState::CountOutSeconds() {
+  // Four times faster they would come four a second: not counted then.
+  if (paused_ || fast_ || next_ >= moves_.size() || game_->IsGameOver() != 0) return;
+  const int32_t left = game_->GetTimeLeft();
+  if (left <= 0) return;
+  // The whole second the move's time is within: 5 from 5000 ms left down to 4001, and so on to 1.
+  const auto seconds = static_cast<int32_t>((int64_t{left} + 999) / 1000);
+  if (seconds > kCountedSeconds || seconds >= tickSeen_) return;
+  tickSeen_ = seconds;
+  TGameEvent tick;
+  tick.kind = GameEventKind::kTick;
+  tick.seconds = seconds;
+  tick.timeLimit = game_->_timelimit;
+  sound_.OnGameEvent(*game_, tick);
 }
 
 void pzReplayState::AimNext() {

@@ -35,7 +35,8 @@ class pzReplayState : public pzState {
 
   // Escape leaves; P, Pause or Space pauses and goes on; the right arrow or N plays the next move at once;
   // F switches between the game's own pace and four times faster. Each move comes when its time has passed,
-  // and is heard as in a game (its placement, clears or skip, and the end); a pause silences what plays.
+  // and is heard as in a game (its placement, clears or skip, and the end; at the game's own pace also the
+  // ticks of a move's last seconds); a pause silences what plays.
   // Between moves no piece hovers, except a placement's piece over its own cell for a moment before it
   // comes (not while paused).
   int Run() override;
@@ -58,6 +59,8 @@ class pzReplayState : public pzState {
   void AimNext();
   // Hands what the game did to the sound listener.
   void Hear();
+  // At the game's own pace, counts out the last five whole seconds of the move's time as the game did.
+  void CountOutSeconds();
   // Milliseconds until the next move is due, at the pace now.
   int32_t Due(int32_t elapsed) const { return fast_ ? elapsed / 4 : elapsed; }
 
@@ -74,6 +77,8 @@ class pzReplayState : public pzState {
   // listeners never see a replay).
   std::vector<TGameEvent> events_;
   pzSoundListener sound_;
+  // The last second of the move counted out; above five before any.
+  int32_t tickSeen_ = 6;
   // The line that says how far the replay is, and what it was made for.
   std::string line_;
   std::tuple<size_t, bool, bool> lineOf_;

@@ -1,5 +1,6 @@
 // A replay heard on a real device thread (SDL's dummy driver): every move sounds as it did in the game (its
-// knock and clears, its skip, the end), a pause silences what plays, and the owner of the game in play and
+// knock and clears, its skip, the end, the last seconds counted out at its own pace), a pause silences what
+// plays, and the owner of the game in play and
 // its listeners never see the replay: nothing is recorded, kept or searched.
 #include <gtest/gtest.h>
 
@@ -111,6 +112,28 @@ TEST_F(ReplaySound, EveryMoveIsHeardAsInTheGameAndAPauseSilencesIt) {
   Play({Key(KEY_SPACE), Frame()});
   for (int i = 0; i < 500 && SoundMixer().BusyVoices() > 0; ++i) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(SoundMixer().BusyVoices(), 0) << "still sounding after the pause";
+
+  // At the game's own pace a move left to the timer counts out its last five seconds, as in the game; four
+  // times faster it does not.
+  Play({Key(KEY_ESCAPE), Frame()});
+  const auto again = pzReplayState::Make(setup, "", moves, score, why);
+  pzState::CurrentState = again;
+  const auto timed = [&](size_t move) {
+    while (again->Played() + 1 < move) Play({Key(KEY_RIGHT), Frame()});
+    BegunSince(SoundMixer().VoicesBegun(), 4);
+    const uint64_t before = SoundMixer().VoicesBegun();
+    for (int i = 0; i < 200 && again->Played() < move; ++i) {
+      Play({Wait(250), Frame()});
+      // The device's time: a tick's voice begins before the next is asked, as a second apart in play.
+      std::this_thread::sleep_for(15ms);
+    }
+    return BegunSince(before, 6);
+  };
+  ASSERT_EQ(moves[11].cause, SkipCause::kTimer);
+  EXPECT_EQ(timed(12), 6u) << "five ticks and the time gone";
+  Play({Key('f'), Frame()});
+  ASSERT_EQ(moves[13].cause, SkipCause::kTimer);
+  EXPECT_EQ(timed(14), 1u) << "only the time gone";
 
   // Nobody else heard of it: no game begun, no event, nothing kept or recorded.
   Play({Key(KEY_ESCAPE), Frame()});
