@@ -25,10 +25,11 @@ constexpr float kLinesTop = 250.0f;
 constexpr float kLine = 18.0f;
 constexpr float kButtonsTop = 462.0f;
 // The time page's large piece right of the board, the gap before it and before the time bar, the bar's
-// width (the game's bar is about as tall as the large piece and 0.7 as wide).
-constexpr float kPieceBox = 40.0f;
+// width (the game's bar is as tall as the large piece when full; narrower here, so that it reads as a block
+// standing up even with a quarter gone).
+constexpr float kPieceBox = 44.0f;
 constexpr float kPictureGap = 4.0f;
-constexpr float kBarWidth = 28.0f;
+constexpr float kBarWidth = 20.0f;
 // How far into its fade the cleared rectangle of the clearing page is shown: half way.
 constexpr float kFadeShown = 0.5f;
 
@@ -91,7 +92,7 @@ std::shared_ptr<pzRulesState> pzRulesState::Init(const TWayBack& back) {
        nullptr},
       {"Skips and time",
        {"A right click (or Backspace) skips the", "piece for 7 points. The red block right",
-        "of the large piece is the time left for", "the move: it shrinks, and when it is gone",
+        "of the current piece is the time left for", "the move: it shrinks, and when it is gone",
         "the piece is skipped, for 7 points too."},
        Board({{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {0, 4}}),
        Piece({"##.", "##.", "#.."}),

@@ -110,7 +110,7 @@ TEST_P(ScreensTest, HowToPlayShowsTheTimeBarAsTheGameDoesAndEveryKeyInWholeLines
   std::string words;
   for (const std::string& line : rules->_Pages[2].lines) words += line + " ";
   EXPECT_EQ(words.find("above"), std::string::npos) << words;
-  EXPECT_NE(words.find("right of the large piece"), std::string::npos) << words;
+  EXPECT_NE(words.find("right of the current piece"), std::string::npos) << words;
   const TPalette& palette = LookPalette(pzSettings::Look);
   std::vector<DrawCommand> bars;
   float boardRight = 0.0f;
@@ -130,7 +130,7 @@ TEST_P(ScreensTest, HowToPlayShowsTheTimeBarAsTheGameDoesAndEveryKeyInWholeLines
   pieceTop = backgrounds[1].y;
   EXPECT_GT(backgrounds[1].x, boardRight) << "the large piece stands right of the board";
   ASSERT_EQ(bars.size(), 1u);
-  EXPECT_GT(bars[0].x, pieceRight) << "the bar stands right of the large piece";
+  EXPECT_GT(bars[0].x, pieceRight) << "the bar stands right of the current piece";
   EXPECT_EQ(bars[0].y, pieceTop) << "the bar hangs from the large piece's top";
   EXPECT_GT(bars[0].h, bars[0].w) << "a tall block";
   EXPECT_NEAR(bars[0].h, backgrounds[1].h * 3.0f / 4.0f, 1.0f) << "three quarters of the move's time left";
