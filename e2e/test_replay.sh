@@ -1,6 +1,7 @@
 # A game played to its end, then watched: W on the main menu replays the game that ended last, paused (P)
 # and stepped a move at a time (the right arrow), and at three moves the board and the score panel are the
-# screenshots taken during play, pixel for pixel; so does a Standard game watched from the records screen.
+# screenshots taken during play with the pointer off the board, pixel for pixel (no piece hovers in a
+# replay between moves); so does a Standard game watched from the records screen.
 # From the records too, Ctrl+1 watches the par game of that Standard game's deal: the replay is shown, and
 # played to its end its score is the score of the same moves played in a game of the deal's code, the par
 # records.ini keeps. Then today's deal played to its end: its par is found while it is played, kept in
@@ -18,10 +19,12 @@ shots=(5 15 30)
 cell_x() { echo $((10 + $1 * 61 + 30)); }
 cell_y() { echo $((135 + $1 * 61 + 30)); }
 # The board and the score panel of screenshot $1 into $2, without the replay's line in the panel's empty
-# place (the right half of its last line), which play does not draw.
+# place (the right half of its last line), which play does not draw, and without the board's top left cell:
+# between moves a replay shows no piece, and play, its pointer off the board, may show there the one cell of
+# the piece's box that reaches the board.
 board_and_panel() {
   e2e_crop "$1" "$2" 0 125 325 375
-  /usr/bin/convert "$2" -fill black -draw "rectangle 162,345 325,375" "$2"
+  /usr/bin/convert "$2" -fill black -draw "rectangle 162,345 325,375" -draw "rectangle 10,10 71,71" "$2"
 }
 # The same in the order e2e_wait_layout cuts: into $1 from $2.
 cut_board_and_panel() { board_and_panel "$2" "$1"; }
@@ -44,9 +47,11 @@ play_move() {
   e2e_wait_changed "${E2E_DIR}/after-move.png" "${E2E_DIR}/before-move.png" "${panel[@]}" ||
     fail "the game did not take the move at ($1, $2)"
 }
-# Waits for the board and the panel to come to rest (the fades of a clear end), keeping the window as $1,
-# and cuts them into $1 with -board before .png.
+# Waits for the board and the panel to come to rest (the fades of a clear end), the pointer off the board as
+# a replay shows no piece between moves, keeping the window as $1, and cuts them into $1 with -board before
+# .png.
 settled_shot() {
+  e2e_point 5 480
   e2e_wait_still "$1" 0 125 325 375 || fail "the board never came to rest for $(basename "$1")"
   board_and_panel "$1" "${1%.png}-board.png"
 }

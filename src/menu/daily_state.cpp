@@ -2,6 +2,7 @@
 // drawing in the menus' manner.
 #include "menu/daily_state.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,7 +30,7 @@ constexpr float kPracticeBottom = 398.0f;
 constexpr float kShareBottom = 460.0f;
 
 const std::string kPractice = "Play it again for practice";
-const std::string kHowToCopy = "Ctrl+C or a click here copies it.";
+const std::string kHowToCopy = "Ctrl+C, or a click on the line above, copies it.";
 const std::string kCopied = "Copied to the clipboard.";
 const std::string kNotCopied = "The clipboard could not take it.";
 
@@ -120,10 +121,14 @@ int pzDailyState::Render() {
     DrawText(_Par, static_cast<float>(width) - kLeft * scale - static_cast<float>(TextWidth(_Par)),
              kLineTops[1] * scale);
   }
-  // The share line and its note, centred and fitted into the laid-out screen.
+  // The share line and its note, centred, as large as the other lines: in a window wider than the laid-out
+  // screen they may reach past its edges; where the window is too narrow for them, they are fitted into it.
   const auto middle = static_cast<float>(width / 2);
-  DrawTextCentredWithin(_Share, middle, kShareTop * scale, width - 20);
-  DrawTextCentredWithin(_ShareNote, middle, kNoteTop * scale, width - 20);
+  const float centre = static_cast<float>(layout.x) + middle;
+  const float half = std::min(centre, static_cast<float>(GraphicsWidth()) - centre);
+  const int room = std::max(width - 20, static_cast<int>(2.0f * half - 20.0f * scale));
+  DrawTextCentredWithin(_Share, middle, kShareTop * scale, room);
+  DrawTextCentredWithin(_ShareNote, middle, kNoteTop * scale, room);
   SetOrigin(0.0f, 0.0f);
   return 0;
 }

@@ -26,6 +26,7 @@ const std::string kBack = "Back";
 const std::string kPrevious = "<";
 const std::string kNext = ">";
 const std::string kHelp = "Left / Right: another page.  Escape: back.";
+const std::string kWatchHelp = "1 to 9, 0: watch that game.  With Ctrl: its par game.";
 const std::string kParHeading = "Par";
 
 // The entry of a row of the ten best as the page lists them; null when there is none or it has no moves.
@@ -61,6 +62,7 @@ constexpr float kBestTop = 101.0f;
 constexpr float kChartTitleTop = 270.0f;
 constexpr float kChartTop = 292.0f;
 constexpr float kChartBottom = 440.0f;
+constexpr float kWatchHelpTop = 453.0f;
 constexpr float kHelpTop = 468.0f;
 
 std::string Average(const std::optional<double>& average) {
@@ -76,20 +78,28 @@ std::string Latest(const int32_t* score) {
   return score != nullptr ? " (the latest: " + std::to_string(*score) + ")" : std::string();
 }
 
-// The buttons: Back at the top left, < and > round the page's title; in the font they are drawn in (which
-// this selects).
+// The buttons: Back at the top left, < and > round the page's title, clear of the widest of the pages' titles
+// by at least their own padding, so that stepping through the pages never moves them; in the font they are
+// drawn in (which this selects).
 std::array<TButton, 3> Buttons() {
   const TScreenLayout layout = TScreenLayout::Current();
   const float scale = LayoutScale();
   const float x = static_cast<float>(layout.x);
   const float y = static_cast<float>(layout.y);
-  const float middle = x + static_cast<float>(pzGame::GetWidthForHeight(layout.height) / 2);
+  // Where the title is centred.
+  const float middle = x + static_cast<float>(pzGame::GetWidthForHeight(layout.height)) / 2.0f;
+  SetImageFont(FontAt(22));
+  int widest = 0;
+  for (int table = 0; table < kRecordTables; ++table)
+    widest = std::max(widest, TextWidth(RecordTableName(static_cast<RecordTable>(table))));
+  const float padding = 7.0f * scale;
+  const float clear = static_cast<float>(widest) / 2.0f + padding;
   SetImageFont(FontAt(13));
   const TButton back = ButtonFor(kBack, x + 8.0f * scale, y + 8.0f * scale, 6.0f * scale, 19.0f * scale);
-  TButton previous =
-      ButtonFor(kPrevious, middle - 100.0f * scale, y + 8.0f * scale, 7.0f * scale, 19.0f * scale);
-  TButton next = ButtonFor(kNext, middle + 100.0f * scale, y + 8.0f * scale, 7.0f * scale, 19.0f * scale);
-  next.x -= next.w;
+  TButton previous = ButtonFor(kPrevious, 0.0f, y + 8.0f * scale, padding, 19.0f * scale);
+  TButton next = ButtonFor(kNext, 0.0f, y + 8.0f * scale, padding, 19.0f * scale);
+  previous.x = std::floor(std::min(middle - 100.0f * scale, middle - clear - previous.w));
+  next.x = std::ceil(std::max(middle + 100.0f * scale - next.w, middle + clear));
   previous.x = std::max(previous.x, back.x + back.w + 4.0f * scale);
   return {back, previous, next};
 }
@@ -357,6 +367,7 @@ int pzRecordsState::Render() {
       DrawOval(x + barWidth / 2.0f - dot / 2.0f, dotY, dot, dot);
     }
   }
+  DrawTextCentredWithin(kWatchHelp, width / 2.0f, kWatchHelpTop * scale, static_cast<int>(width) - 10);
   DrawTextCentredWithin(_Refusal.empty() ? kHelp : _Refusal, width / 2.0f, kHelpTop * scale,
                         static_cast<int>(width) - 10);
   SetOrigin(0.0f, 0.0f);

@@ -12,6 +12,7 @@
 #include "midend/par_watch.h"
 #include "play/modes.h"
 #include "settings/settings.h"
+#include "sound/sound.h"
 #include "textcolour/palette.h"
 #include "textcolour/text.h"
 
@@ -19,6 +20,13 @@ namespace {
 
 constexpr int kKeyF = 'f';
 constexpr int kKeyN = 'n';
+// A cell so far off the board that no cell of a piece's box centred there reaches it: nothing hovers.
+constexpr int32_t kNowhere = -100;
+// How long before its placement the coming piece hovers over its own cell, in milliseconds as the replay
+// runs.
+constexpr int32_t kShownBefore = 400;
+// The last seconds of a move that are counted out, as in a game.
+constexpr int32_t kCountedSeconds = 5;
 
 // Plays one move on the game as the player's click, right click or the timer made it: false when the rules
 // would not have taken it (the game over, a placement that does not fit).
@@ -39,8 +47,8 @@ bool PlayMove(pzGame& game, const TReplayMove& move) {
 std::shared_ptr<pzGame> Deal(const TGameSetup& setup, const std::string& title) {
   auto game = MakeGame(setup);
   if (!title.empty()) game->SetTitle(title);
-  game->_tx = -1;
-  game->_ty = -1;
+  game->_tx = kNowhere;
+  game->_ty = kNowhere;
   return game;
 }
 
@@ -79,6 +87,9 @@ std::shared_ptr<pzReplayState> pzReplayState::Make(const TGameSetup& setup, cons
   }
   auto state = std::make_shared<pzReplayState>();
   state->game_ = Deal(setup, title);
+  // What the game did while it was dealt is not play.
+  state->game_->TakeEvents(state->events_);
+  state->events_.clear();
   state->moves_ = moves;
   state->back_ = std::move(back);
   state->dueAt_ = static_cast<int32_t>(static_cast<uint32_t>(MilliSecs()) +
@@ -98,6 +109,10 @@ void pzReplayState::PlayNext() {
   if (next_ >= moves_.size()) return;
   PlayMove(*game_, moves_[next_]);
   ++next_;
+  game_->_tx = kNowhere;
+  game_->_ty = kNowhere;
+  tickSeen_ = kCountedSeconds + 1;
+  Hear();
   const int32_t wait = next_ < moves_.size() ? Due(moves_[next_].elapsed) : 0;
   dueAt_ = static_cast<int32_t>(static_cast<uint32_t>(MilliSecs()) + static_cast<uint32_t>(wait));
   leftWhenPaused_ = wait;
@@ -129,6 +144,7 @@ int pzReplayState::Run() {
   if (pause) {
     paused_ = !paused_;
     if (paused_) {
+      pzSound::StopAll();
       leftWhenPaused_ = std::max(left, 0);
     } else {
       dueAt_ =
@@ -137,7 +153,41 @@ int pzReplayState::Run() {
   }
   if (step || (!paused_ && next_ < moves_.size() && Since(dueAt_) >= 0)) PlayNext();
   ShowMoveTime();
+  CountOutSeconds();
+  AimNext();
   return 0;
+}
+
+void pzReplayState::CountOutSeconds() {
+  // Four times faster they would come four a second: not counted then.
+  if (paused_ || fast_ || next_ >= moves_.size() || game_->IsGameOver() != 0) return;
+  const int32_t left = game_->GetTimeLeft();
+  if (left <= 0) return;
+  // The whole second the move's time is within: 5 from 5000 ms left down to 4001, and so on to 1.
+  const auto seconds = static_cast<int32_t>((int64_t{left} + 999) / 1000);
+  if (seconds > kCountedSeconds || seconds >= tickSeen_) return;
+  tickSeen_ = seconds;
+  TGameEvent tick;
+  tick.kind = GameEventKind::kTick;
+  tick.seconds = seconds;
+  tick.timeLimit = game_->_timelimit;
+  sound_.OnGameEvent(*game_, tick);
+}
+
+void pzReplayState::AimNext() {
+  const bool placing = next_ < moves_.size() && !moves_[next_].skip;
+  const bool soon = !paused_ && -Since(dueAt_) <= kShownBefore;
+  game_->_tx = placing && soon ? moves_[next_].x : kNowhere;
+  game_->_ty = placing && soon ? moves_[next_].y : kNowhere;
+}
+
+void pzReplayState::Hear() {
+  game_->TakeEvents(events_);
+  for (const TGameEvent& event : events_) {
+    sound_.OnGameEvent(*game_, event);
+    // A replay's end is heard plainly: it sets no best score and is no day's result.
+    if (event.kind == GameEventKind::kOver) sound_.OnGameRecorded(*game_, TGameRecord{});
+  }
 }
 
 void pzReplayState::ShowMoveTime() {

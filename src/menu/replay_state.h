@@ -13,6 +13,7 @@
 #include "play/game_setup.h"
 #include "play/move_list.h"
 #include "play/par_search.h"
+#include "sound/sound_listener.h"
 #include "state/state.h"
 
 class pzReplayState : public pzState {
@@ -33,7 +34,11 @@ class pzReplayState : public pzState {
                                              TBack back = nullptr);
 
   // Escape leaves; P, Pause or Space pauses and goes on; the right arrow or N plays the next move at once;
-  // F switches between the game's own pace and four times faster. Each move comes when its time has passed.
+  // F switches between the game's own pace and four times faster. Each move comes when its time has passed,
+  // and is heard as in a game (its placement, clears or skip, and the end; at the game's own pace also the
+  // ticks of a move's last seconds); a pause silences what plays.
+  // Between moves no piece hovers, except a placement's piece over its own cell for a moment before it
+  // comes (not while paused).
   int Run() override;
   // The game as it stands, and a line saying how far the replay is, paused or fast.
   int Render() override;
@@ -50,6 +55,12 @@ class pzReplayState : public pzState {
   void PlayNext();
   // Sets the game's move timer to the time the next move has taken so far in the replay.
   void ShowMoveTime();
+  // Where the coming piece hovers now: over its own cell just before its placement, else nowhere.
+  void AimNext();
+  // Hands what the game did to the sound listener.
+  void Hear();
+  // At the game's own pace, counts out the last five whole seconds of the move's time as the game did.
+  void CountOutSeconds();
   // Milliseconds until the next move is due, at the pace now.
   int32_t Due(int32_t elapsed) const { return fast_ ? elapsed / 4 : elapsed; }
 
@@ -62,6 +73,12 @@ class pzReplayState : public pzState {
   // The clock value at which the next move comes; while paused, the time it had left.
   int32_t dueAt_ = 0;
   int32_t leftWhenPaused_ = 0;
+  // The game's events, heard by a listener of the replay's own (the owner of the game in play and its other
+  // listeners never see a replay).
+  std::vector<TGameEvent> events_;
+  pzSoundListener sound_;
+  // The last second of the move counted out; above five before any.
+  int32_t tickSeen_ = 6;
   // The line that says how far the replay is, and what it was made for.
   std::string line_;
   std::tuple<size_t, bool, bool> lineOf_;

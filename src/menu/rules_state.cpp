@@ -24,6 +24,12 @@ constexpr float kBoardTop = 62.0f;
 constexpr float kLinesTop = 250.0f;
 constexpr float kLine = 18.0f;
 constexpr float kButtonsTop = 462.0f;
+// The time page's large piece right of the board, the gap before it and before the time bar, the bar's
+// width (the game's bar is as tall as the large piece when full; narrower here, so that it reads as a block
+// standing up even with a quarter gone).
+constexpr float kPieceBox = 44.0f;
+constexpr float kPictureGap = 4.0f;
+constexpr float kBarWidth = 20.0f;
 // How far into its fade the cleared rectangle of the clearing page is shown: half way.
 constexpr float kFadeShown = 0.5f;
 
@@ -85,9 +91,9 @@ std::shared_ptr<pzRulesState> pzRulesState::Init(const TWayBack& back) {
        Board({{3, 0}, {4, 0}, {0, 3}}),
        nullptr},
       {"Skips and time",
-       {"A right click (or Backspace) skips the", "piece for 7 points. The bar above the",
-        "board is the time left for the move:", "when it runs out, the piece is skipped,",
-        "for 7 points too."},
+       {"A right click (or Backspace) skips the", "piece for 7 points. The red block right",
+        "of the current piece is the time left for", "the move: it shrinks, and when it is gone",
+        "the piece is skipped, for 7 points too."},
        Board({{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {0, 4}}),
        Piece({"##.", "##.", "#.."}),
        1,
@@ -103,11 +109,22 @@ std::shared_ptr<pzRulesState> pzRulesState::Init(const TWayBack& back) {
        1},
       {"The keys",
        {"Arrows move the piece, Space or Return", "places it, Backspace skips, P pauses,",
-        "Escape leaves. F1 shows these pages,", "R the records, F11 the full screen."},
+        "Escape leaves. F1 shows these pages,", "R the records, F11 the full screen.",
+        "M turns the sound off and on; + and -", "step the volume. Ctrl+C copies the",
+        "game's code (or the day's share line);", "Ctrl+V plays a code copied (main menu)."},
        Board({{0, 2}, {4, 2}}),
        Piece({"#..", "###", "..."}),
        1,
        1},
+      {"Watching again",
+       {"On the main menu, W watches the last", "game again and A the par game of the",
+        "deal searched last. On the records, 1 to", "9 and 0 watch a game of the ten best,",
+        "Ctrl+1 to Ctrl+0 its par game. Watching:", "P or Space pauses, Right or N plays the",
+        "next move, F is four times faster, and", "Escape goes back."},
+       Board({{0, 3}, {0, 4}, {1, 4}, {3, 0}, {4, 0}, {4, 1}}),
+       Piece({".#.", "##.", "..."}),
+       2,
+       2},
   };
   return shared_from_this();
 }
@@ -135,10 +152,15 @@ int pzRulesState::Render() {
   const auto left = static_cast<int32_t>((width - static_cast<float>(side)) / 2.0f);
   const auto top = static_cast<int32_t>(kBoardTop * scale);
   if (page.timeBar) {
-    // Two thirds of the move's time left.
+    // As the game shows them: the current piece large, and right of it the time bar, a block as tall as the
+    // piece that shrinks as the move's time runs (three quarters left here).
+    const auto box = static_cast<int32_t>(kPieceBox * scale);
+    const auto pieceLeft = static_cast<int32_t>(static_cast<float>(left + side) + kPictureGap * scale);
+    page.piece->Render(pieceLeft, top, box, box, nullptr, 0, 0);
+    SetAlpha(1.0f);
     palette.TimeBar.Set();
-    DrawRect(static_cast<float>(left), static_cast<float>(top) - 14.0f * scale,
-             static_cast<float>(side) * 2.0f / 3.0f, 8.0f * scale);
+    DrawRect(static_cast<float>(pieceLeft + box) + kPictureGap * scale, static_cast<float>(top),
+             kBarWidth * scale, static_cast<float>(box / 3 * 3) * 3.0f / 4.0f);
   }
   if (_Page == 1) {
     // The clearing page: a 3 x 2 rectangle caught half way through its fade, every frame the same.

@@ -13,7 +13,8 @@
 class pzRulesState : public pzState, public std::enable_shared_from_this<pzRulesState> {
  public:
   // One page: its title, its lines, and its picture: a board, the piece hovering over it with its box's
-  // corner on (px, py) (none when null), and whether the time bar stands above it.
+  // corner on (px, py) (none when null), and whether the piece stands large right of the board with the time
+  // bar right of it, as the game shows them.
   struct TPage {
     std::string title;
     std::vector<std::string> lines;

@@ -104,10 +104,10 @@ TEST_F(DailyScreenTest, RowFiveStartsTodaysDealThenShowsTheDaysScoreAndOpensItsR
   Pass();
   const std::string date = DateText(today_);
   const std::string share = "Tessaly daily deal " + date + ": -14 points";
-  for (const std::string& line :
-       {"Daily deal " + date, std::string("Score: -14"), std::string("Best daily score: -14"),
-        std::string("Days in a row: 1"), std::string("Last seven days:"),
-        std::string("Play it again for practice"), share, std::string("Ctrl+C or a click here copies it.")}) {
+  for (const std::string& line : {"Daily deal " + date, std::string("Score: -14"),
+                                  std::string("Best daily score: -14"), std::string("Days in a row: 1"),
+                                  std::string("Last seven days:"), std::string("Play it again for practice"),
+                                  share, std::string("Ctrl+C, or a click on the line above, copies it.")}) {
     EXPECT_TRUE(Drew(line)) << line;
   }
   // The last of the seven days is today ("  Thu 12-17: -14"), the one before not played.

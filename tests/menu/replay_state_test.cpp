@@ -16,6 +16,7 @@
 #include "play/move_list.h"
 #include "play/par_search.h"
 #include "play/replay.h"
+#include "textcolour/palette.h"
 
 namespace {
 
@@ -176,6 +177,103 @@ TEST_F(ReplayTest, EveryModesGameIsWatchedToItsScore) {
     EXPECT_NE(replay->Game().IsGameOver(), 0);
     Play({Key(KEY_ESCAPE), Frame()});
   }
+}
+
+// The first game kept in tests/data/replays.txt: its setup, moves and score.
+struct TKept {
+  TGameSetup setup;
+  std::vector<TReplayMove> moves;
+  int32_t score = 0;
+};
+TKept FirstKeptReplay() {
+  std::ifstream file(std::string(TESSALY_TEST_DATA) + "/replays.txt");
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t space = line.find(' ');
+    const size_t colon = line.find(": ");
+    std::string why;
+    TKept kept{
+        *ReadGameCode(line.substr(0, space), why), {}, std::stoi(line.substr(space + 1, colon - space - 1))};
+    kept.moves = *ReadMoveList(line.substr(colon + 2), why);
+    return kept;
+  }
+  ADD_FAILURE() << "tests/data/replays.txt not found";
+  return {};
+}
+
+// Cells of the board the last frame drew in the hover colours: where the piece fits, and where it does not.
+struct THover {
+  int fits = 0;
+  int refused = 0;
+};
+THover HoverDrawn(const pzGame& game) {
+  const TPalette& palette = LookPalette(pzSettings::Look);
+  const TPlayBox& board = game._Layout.board;
+  THover hover;
+  for (const auto& c : hl::Recorder().Commands()) {
+    if (c.kind != platform::DrawCommand::Kind::Rect || c.x < static_cast<float>(board.x) ||
+        c.y < static_cast<float>(board.y) || c.x >= static_cast<float>(board.x + board.size) ||
+        c.y >= static_cast<float>(board.y + board.size))
+      continue;
+    const auto is = [&](const TColour& colour) {
+      return c.r == colour.r && c.g == colour.g && c.b == colour.b;
+    };
+    hover.fits += is(palette.Selected) ? 1 : 0;
+    hover.refused += is(palette.Impossible) ? 1 : 0;
+  }
+  return hover;
+}
+
+// Between moves nothing hovers over the board (no piece hanging at the last move's cell, red over what it
+// just filled): only for a moment before a placement does its piece hover over its own cell, where it fits;
+// never while paused, and never after the end.
+TEST_F(ReplayTest, BetweenMovesNoPieceHoversButTheComingOneOverItsOwnCellJustBeforeItIsPlaced) {
+  pzSettings::Look = kLookDark;  // a time bar of a red no board cell has
+  const TKept kept = FirstKeptReplay();
+  std::string why;
+  const auto replay = pzReplayState::Make(kept.setup, "", kept.moves, kept.score, why);
+  ASSERT_TRUE(replay) << why;
+  pzState::CurrentState = replay;
+  const auto frame = [&] {
+    hl::Recorder().Reset();
+    Play({Frame()});
+    return HoverDrawn(replay->Game());
+  };
+  for (size_t i = 0; i + 1 < kept.moves.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "before move " << i + 1);
+    const TReplayMove& move = kept.moves[i];
+    THover hover = frame();
+    if (move.elapsed > 400) {
+      EXPECT_EQ(hover.fits + hover.refused, 0) << "a piece hovers long before its move";
+      Play({Wait(move.elapsed - 400 - 1)});
+      hover = frame();
+      EXPECT_EQ(hover.fits + hover.refused, 0);
+      Play({Wait(1)});
+      hover = frame();
+    }
+    EXPECT_EQ(hover.refused, 0);
+    if (move.skip) {
+      EXPECT_EQ(hover.fits, 0) << "a skip to come shows no piece";
+    } else {
+      EXPECT_GT(hover.fits, 0) << "the piece to be placed hovers over its cell";
+      // Over its own cell: the piece's middle there.
+      const pzGame& shown = replay->Game();
+      EXPECT_EQ(shown._tx, move.x);
+      EXPECT_EQ(shown._ty, move.y);
+    }
+    Play({Wait(400)});
+    EXPECT_EQ(frame().refused, 0) << "the frame of the move";
+    ASSERT_EQ(replay->Played(), i + 1);
+    const THover after = frame();
+    if (kept.moves[i + 1].elapsed > 400) EXPECT_EQ(after.fits + after.refused, 0) << "after move " << i + 1;
+  }
+  // Paused: nothing hovers, however near the next move is, and a step leaves nothing hovering either.
+  Play({Key(KEY_SPACE), Frame(), Wait(60000)});
+  EXPECT_EQ(frame().fits + frame().refused, 0);
+  Play({Key(KEY_RIGHT), Frame()});
+  EXPECT_NE(replay->Game().IsGameOver(), 0);
+  const THover over = frame();
+  EXPECT_EQ(over.fits + over.refused, 0) << "after the end";
 }
 
 // The games kept in tests/data/replays.txt (placements, skips by the player and by the timer, skips that run
