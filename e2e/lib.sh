@@ -174,7 +174,8 @@ e2e_wait_shows() {
 e2e_wait_still() {
   local shot=$1
   shift
-  e2e_shot "${shot}.prev" 2>/dev/null || true
+  # The name's last part is not a format's: the format is named.
+  e2e_shot "png:${shot}.prev" 2>/dev/null || true
   E2E_STILL_SHOTS=0
   e2e_wait_until "the window at rest ${3:+in ${3}x${4}+${1}+${2}}" e2e_still "${shot}" "$@"
 }
