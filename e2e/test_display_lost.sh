@@ -71,10 +71,9 @@ e2e_start_display
 e2e_launch "${run}"
 e2e_tap 60 97         # Single-player Survival
 e2e_wait_board "${E2E_DIR}/board.png" || fail "no Survival game"
-e2e_tap 162 287
+e2e_place 162 287 "${E2E_DIR}/moved.png" || fail "the click placed no piece"
 e2e_point 5 480
 # The move is on the board, and cells it cleared have faded out: the board at rest (the time bar runs on).
-e2e_wait_changed "${E2E_DIR}/moved.png" "${E2E_DIR}/board.png" 10 135 305 305 || fail "the click placed no piece"
 e2e_wait_still "${E2E_DIR}/before.png" 10 135 305 305 || fail "the board never came to rest after the move"
 e2e_box_differs "${E2E_DIR}/before.png" "${E2E_DIR}/board.png" 10 135 305 305 || fail "the click placed no piece"
 play_area "${E2E_DIR}/before.png" "${E2E_DIR}/before_area.png"

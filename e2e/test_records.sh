@@ -45,14 +45,16 @@ wait_menu_below_band() {
 }
 # Whether screenshot $1 shows a rules page: a board in its picture.
 rules_page() { (($(coloured_pixels "$1" 82 62 160 160) > 20000)); }
-# Whether screenshot $1 shows the records page of at least one game: a first row in the ten best.
-records_page() { e2e_dark_is "$1" 20 101 200 13 -gt 30; }
+# Whether screenshot $1 shows a page with its title in the band (the records, the rules), where the main menu
+# has none.
+titled_page() { e2e_dark_is "$1" 180 6 35 22 -gt 50; }
+# Waits until the window shows a page with a title, at rest, keeping the screenshot as $1.
+wait_page() {
+  e2e_wait_shot "a page with a title" "$1" titled_page && e2e_wait_still "$1"
+}
 # Whether screenshot $1 shows a game's end in the default window: its lines, in the notice's dark blue, on
 # the board.
-game_over() {
-  (($(/usr/bin/convert "$1" -crop 305x305+10+135 +repage -fill white -opaque 'rgb(0,0,100)' -fill black +opaque white \
-    -precision 16 -format '%[fx:int(w*h*mean+0.5)]' info:) > 50))
-}
+game_over() { e2e_colour_more "$1" 10 135 305 305 0,0,100 50; }
 # Skips by the right button in the game on screen, each skip waited for on the score panel, until the game
 # is over; $1 names the game in failures.
 skip_to_end() {
@@ -76,8 +78,7 @@ wait_menu_below_band "${shots}/first.png" "${reference}" "the main menu of a fir
 # The rules by F1: a board on every page (the picture's middle is no background), pages that differ, Right
 # and Left, then the Next and Previous buttons, and Escape back to the menu.
 e2e_press F1
-e2e_wait_changed "${shots}/rules1.png" "${shots}/first.png" || fail "F1 did not open the rules"
-e2e_wait_still "${shots}/rules1.png" || fail "the first rules page never came to rest"
+wait_page "${shots}/rules1.png" || fail "F1 did not open the rules"
 rules_page "${shots}/rules1.png" || fail "the first rules page shows no board"
 for page in 2 3 4 5; do
   e2e_press Right
@@ -98,6 +99,7 @@ wait_menu_below_band "${shots}/after-rules.png" "${reference}" "the main menu wi
 e2e_tap 130 13
 wait_same "${shots}/rules-click.png" "${shots}/rules1.png" "the rules opened by their button"
 e2e_tap 30 17
+e2e_wait_main_menu "${shots}/back.png" || fail "Back did not leave the rules"
 e2e_point 1 1
 wait_same "${shots}/after-back.png" "${shots}/after-rules.png" "the menu after Back"
 [[ ! -e "${records}" ]] || fail "records.ini was written before a game ended"
@@ -111,9 +113,8 @@ play_standard() {
   e2e_point 5 480
   e2e_wait_board "${shots}/standard.png" || fail "no Standard game"
   if [[ "$1" == place ]]; then
-    e2e_tap 162 287
+    e2e_place 162 287 "${shots}/placed.png" || fail "no piece placed on the middle cell"
     e2e_point 5 480
-    e2e_wait_pixel "${shots}/placed.png" 162 310 255,165,0 || fail "no piece placed on the middle cell"
   fi
   skip_to_end "a Standard game"
   e2e_wait_until "records.ini counts the game" played_is_not "${before}" ||
@@ -164,8 +165,7 @@ check_records_page() {
   (((lengths[0] - lengths[2]) * (scores[2] - scores[0]) >= 0)) || fail "the bars do not follow the scores (${lengths[*]} for ${scores[*]})"
 }
 e2e_press r
-e2e_wait_shot "the records page" "${shots}/records.png" records_page || fail "R did not show the records"
-e2e_wait_still "${shots}/records.png" || fail "the records page never came to rest"
+wait_page "${shots}/records.png" || fail "R did not show the records"
 check_records_page "${shots}/records.png"
 if [[ -n "${E2E_SCREENSHOTS:-}" ]]; then
   cp "${shots}/records.png" "${E2E_SCREENSHOTS}/records.png"
@@ -189,9 +189,8 @@ cp "${records}" "${E2E_DIR}/kept.ini"
 # A restart keeps them: the same page, by the band's button.
 e2e_launch "${run}"
 e2e_tap 45 13
+wait_page "${shots}/records-restart.png" || fail "the band's button did not show the records after a restart"
 e2e_point 1 1
-e2e_wait_shot "the records page" "${shots}/records-restart.png" records_page ||
-  fail "the band's button did not show the records after a restart"
 e2e_wait_still "${shots}/records-restart.png" || fail "the records page never came to rest after a restart"
 check_records_page "${shots}/records-restart.png"
 e2e_same "${shots}/records-restart.png" "${shots}/records.png" "the records page after a restart"
@@ -212,7 +211,7 @@ e2e_wait_file_holds "${E2E_DIR}/game.err" 'records' || true
 (($(grep -c 'records' "${E2E_DIR}/game.err") == 1)) || fail "stderr does not tell the hostile records.ini in one line: $(cat "${E2E_DIR}/game.err")"
 grep -q 'records.ini' "${E2E_DIR}/game.err" || fail "stderr does not name records.ini"
 e2e_press r
-wait_new_screen "${shots}/hostile-records.png" "${shots}/hostile-menu.png" || fail "R did not show the records"
+wait_page "${shots}/hostile-records.png" || fail "R did not show the records"
 (($(e2e_dark_pixels "${shots}/hostile-records.png" 20 $((101 + 15)) 200 13) == 0)) || fail "a hostile records.ini is shown"
 e2e_press Escape
 e2e_wait_main_menu "${shots}/hostile-back.png" || fail "Escape did not leave the records"

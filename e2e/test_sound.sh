@@ -62,16 +62,18 @@ wait_recorded() {
   e2e_wait_until "$(basename "$1") holds ${2} s of sound" recorded_to "$1" "$2"
 }
 recorded_to() { awk -v r="$(recorded "$1")" -v t="$2" 'BEGIN { exit !(r >= t) }'; }
+# Waits until the recording $1 ends in a tenth of a second of silence: the sounds in it have rung out.
+wait_quiet() { e2e_wait_until "$(basename "$1") ends in silence" quiet "$1"; }
+quiet() { awk -v r="$(recorded "$1")" -v l="$("${find_sounds}" "$1" --last)" 'BEGIN { exit !(r >= l + 0.1) }'; }
 # Waits until the recording $1 has gone on for $2 seconds more than it holds now.
 wait_recorded_more() {
   wait_recorded "$1" "$(awk -v r="$(recorded "$1")" -v d="$2" 'BEGIN { print r + d }')"
 }
 # The board of the default window: hidden (white at its middle cell) while the game is paused, the pause's
-# lines over it; the middle cell's colour once a piece is placed there.
+# lines over it.
 board_hidden() { e2e_pixel_is "$1" 162 310 255,255,255; }
 paused() { board_hidden "$1" && e2e_dark_is "$1" 10 255 305 60 -gt 50; }
 board_back() { ! board_hidden "$1"; }
-placed_colour=255,165,0
 # The time of the first $2 heard at or after $3 seconds, from the lines in $1; empty when none.
 first_at() { awk -v n="$2" -v t="$3" '$1 == n && $2 >= t { print $2; exit }' <<<"$1"; }
 near() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !((a - b) <= d && (b - a) <= d) }'; }
@@ -84,21 +86,22 @@ click_at 60 277 >/dev/null    # Continue Custom game: it comes back paused
 e2e_wait_shot "the kept game, paused" "${E2E_DIR}/paused.png" paused || fail "Continue did not bring the kept game back paused"
 e2e_press p
 e2e_wait_shot "the board shown again" "${E2E_DIR}/resumed.png" board_back || fail "P did not resume the kept game"
-# Each sound is heard before the next click, so that no two of them are mixed into one another.
+# Each sound is heard and has rung out before the next click: the sounds are told apart by their openings,
+# which must not be mixed into another's.
 t_placed=$(click_at 101 226)  # completes the top-left 2x2
 wait_heard "${SDL_DISKAUDIOFILE}" placed || fail "the placement is not heard"
+wait_quiet "${SDL_DISKAUDIOFILE}" || fail "the placement's sounds do not end"
 t_refused=$(click_at 5 480)   # off the board
 wait_heard "${SDL_DISKAUDIOFILE}" refused || fail "the refusal is not heard"
+wait_quiet "${SDL_DISKAUDIOFILE}" || fail "the refusal's sound does not end"
 t_skipped=$(click_at 5 480 3)
 wait_heard "${SDL_DISKAUDIOFILE}" skipped || fail "the skip is not heard"
 # The next move runs out of time: its ten seconds, and a little more for a busy machine. The game keeps the
 # score the time-out cost at once (the clear's 5 points, less the skip's 7 and the time-out's 7).
 e2e_wait_file_holds "${run}/game.ini" $'^Score=-9\r$' || fail "the move did not run out of time"
-# The time-out's sound rings out (it is over within 0.4 s) before M.
+# The time-out's sound rings out before M.
 wait_heard "${SDL_DISKAUDIOFILE}" timedout || fail "the time-out is not heard"
-timedout=$("${find_sounds}" "${SDL_DISKAUDIOFILE}" timedout | awk 'NR == 1 { print $2 }')
-wait_recorded "${SDL_DISKAUDIOFILE}" "$(awk -v t="${timedout}" 'BEGIN { print t + 0.6 }')" ||
-  fail "the recording stopped before the time-out rang out"
+wait_quiet "${SDL_DISKAUDIOFILE}" || fail "the time-out's sound does not end"
 e2e_press m
 e2e_wait_file_holds "${run}/config.ini" $'^Mute=1\r$' || fail "the mute is not kept in config.ini"
 # A placement after the mute, which would be heard; kept in game.ini once made. The recording then goes on
@@ -179,9 +182,7 @@ for driver in dummy no-such-driver; do
   e2e_launch "${E2E_DIR}/${driver}"
   e2e_tap 60 142   # Single-player Custom
   e2e_wait_board "${E2E_DIR}/board.png" || fail "${driver}: no Custom game"
-  e2e_tap 162 287
-  e2e_point 5 480
-  e2e_wait_pixel "${E2E_DIR}/placed.png" 162 310 "${placed_colour}" || fail "${driver}: no piece placed"
+  e2e_place 162 287 "${E2E_DIR}/placed.png" || fail "${driver}: no piece placed"
   score=$(e2e_dark_pixels "${E2E_DIR}/placed.png" 10 450 150 25)
   e2e_tap 5 480 3
   e2e_wait_dark "${E2E_DIR}/skipped.png" "the score line" 10 450 150 25 -ne "${score}" || fail "${driver}: no skip"
