@@ -174,7 +174,8 @@ e2e_wait_shows() {
 e2e_wait_still() {
   local shot=$1
   shift
-  e2e_shot "${shot}.prev" 2>/dev/null || true
+  # The name's last part is not a format's: the format is named.
+  e2e_shot "png:${shot}.prev" 2>/dev/null || true
   E2E_STILL_SHOTS=0
   e2e_wait_until "the window at rest ${3:+in ${3}x${4}+${1}+${2}}" e2e_still "${shot}" "$@"
 }
@@ -225,6 +226,14 @@ e2e_wait_size() {
   e2e_wait_until "the window is $1 x $2" e2e_size_is "$1" "$2"
 }
 e2e_size_is() { [[ "$(e2e_size 2>/dev/null)" == "$1 $2" ]]; }
+
+# How many pixels of the box ($2, $3, width $4, height $5) of screenshot $1 have the colour "R,G,B" $6.
+e2e_colour_pixels() {
+  /usr/bin/convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "rgb($6)" -fill white -opaque "rgb($6)" \
+    -precision 16 -format '%[fx:int(w*h*mean+0.5)]' info:
+}
+# Whether the box ($2, $3, width $4, height $5) of screenshot $1 has more than $7 pixels of colour "R,G,B" $6.
+e2e_colour_more() { (($(e2e_colour_pixels "$1" "$2" "$3" "$4" "$5" "$6") > $7)); }
 
 # Starts Xvfb on a free display number and waits until it answers. $1: the screen's size (1280x1024).
 e2e_start_display() {
@@ -304,6 +313,9 @@ e2e_pixel() {
 # its steps: a journey waits for the frame (or the file) that shows what the input did. e2e_click, e2e_move
 # and e2e_key keep the pause after them that journeys written before the waiting steps counted on; the
 # journeys here use e2e_tap, e2e_point and e2e_press, which return at once.
+# A game's board and the buttons of the band and of the records and rules pages judge a click where the
+# pointer is in the frame that takes it, not where it was pressed: a journey moves the pointer away from such
+# a click only once it has seen what the click did (a slow frame would take the move along with the click).
 
 # Moves the pointer to ($1, $2) in the window and clicks button $3 (default 1).
 e2e_tap() {
@@ -312,6 +324,15 @@ e2e_tap() {
 # Moves the pointer to ($1, $2) in the window.
 e2e_point() {
   xdotool mousemove --window "${E2E_WID}" "$1" "$2"
+}
+# Clicks the board of the default window (325 x 500) at ($1, $2) and waits until the game has taken the
+# click: its panel differs from before (every placement changes the moves count, in Hotseat the player to
+# move). Keeps the screenshot as $3.
+e2e_place() {
+  local before=${E2E_DIR}/place-before.png
+  e2e_shot "${before}"
+  e2e_tap "$1" "$2"
+  e2e_wait_changed "$3" "${before}" 0 450 325 50
 }
 # e2e_tap, then a pause (for journeys that take a screenshot after it without waiting for one).
 e2e_click() {
@@ -518,9 +539,17 @@ e2e_check_game() {
     "the ${7//-/ } at ${w} x ${h}" "${left}" "${height}"
 
   # Every piece fills its box's middle: a click on the middle cell fills it.
-  local before
+  local before held
   before=$(e2e_pixel "${E2E_DIR}/shots/${name}.png" $((left + cx)) "${cy}")
+  # The pointer stays on the cell until the click is taken: the piece held there first, then what the
+  # placement changed under it.
+  e2e_point $((left + cx)) "${cy}"
+  e2e_wait_pixel_not "${E2E_DIR}/shots/${name}-held.png" $((left + cx)) "${cy}" "${before}" ||
+    fail "the pointer on the middle cell in the ${7//-/ } at ${w} x ${h} holds no piece there"
+  held=$(e2e_pixel "${E2E_DIR}/shots/${name}-held.png" $((left + cx)) "${cy}")
   e2e_tap $((left + cx)) "${cy}"
+  e2e_wait_pixel_not "${E2E_DIR}/shots/${name}-taken.png" $((left + cx)) "${cy}" "${held}" ||
+    fail "a click in the ${7//-/ } at ${w} x ${h} placed no piece on the middle cell (${before})"
   e2e_point 1 1
   e2e_wait_pixel_not "${E2E_DIR}/shots/${name}-placed.png" $((left + cx)) "${cy}" "${before}" ||
     fail "a click in the ${7//-/ } at ${w} x ${h} placed no piece on the middle cell (${before})"

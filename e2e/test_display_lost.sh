@@ -36,6 +36,11 @@ wait_end() {
   done
   fail "$1: the game still runs 2 s later, having used $((last - before)) ticks of processor time since"
 }
+# A cut of the play area from screenshot $2 into $1 (the order of e2e_board_and_panel, for e2e_layout_is).
+play_area_cut() { play_area "$2" "$1"; }
+# Whether screenshot $1 shows the default window's game paused: its board hidden (white at the middle cell),
+# the pause's lines over it.
+paused() { e2e_pixel_is "$1" 162 310 255,255,255 && e2e_dark_is "$1" 10 255 305 60 -gt 50; }
 # Ends the display now, as a session that is over does; the next one is started by e2e_start_display.
 kill_display() {
   kill "${E2E_XVFB_PID}"
@@ -64,29 +69,32 @@ check_end "on the main menu"
 # In a Survival game, after a move: the move is what the next start continues.
 e2e_start_display
 e2e_launch "${run}"
-e2e_click 60 97       # Single-player Survival
-e2e_click 162 287
-e2e_move 5 480
-sleep 0.5             # cleared cells fade out
-e2e_shot "${E2E_DIR}/before.png"
+e2e_tap 60 97         # Single-player Survival
+e2e_wait_board "${E2E_DIR}/board.png" || fail "no Survival game"
+e2e_place 162 287 "${E2E_DIR}/moved.png" || fail "the click placed no piece"
+e2e_point 5 480
+# The move is on the board, and cells it cleared have faded out: the board at rest (the time bar runs on).
+e2e_wait_still "${E2E_DIR}/before.png" 10 135 305 305 || fail "the board never came to rest after the move"
+e2e_box_differs "${E2E_DIR}/before.png" "${E2E_DIR}/board.png" 10 135 305 305 || fail "the click placed no piece"
 play_area "${E2E_DIR}/before.png" "${E2E_DIR}/before_area.png"
 kill_display
 check_end "in a game"
 grep -q $'^Mode=Survival\r$' "${kept}" || fail "game.ini does not keep the Survival game"
 e2e_start_display
 e2e_launch "${run}"
-e2e_click 60 277      # row 5: continue the kept game, paused
-e2e_key p
-e2e_move 5 480
-e2e_shot "${E2E_DIR}/after.png"
-play_area "${E2E_DIR}/after.png" "${E2E_DIR}/after_area.png"
-[[ "$(e2e_differing_pixels "${E2E_DIR}/before_area.png" "${E2E_DIR}/after_area.png")" == 0 ]] ||
-  fail "the game continued after the display went away is not the one left with its move"
+e2e_tap 60 277        # row 5: continue the kept game, paused
+e2e_wait_shot "the kept game, paused" "${E2E_DIR}/paused.png" paused || fail "row 5 did not continue the kept game paused"
+e2e_press p
+e2e_point 5 480
+e2e_wait_shot "the play area as it was left" "${E2E_DIR}/after.png" e2e_layout_is "${E2E_DIR}/before_area.png" play_area_cut ||
+  fail "the game continued after the display went away is not the one left with its move" \
+    "($(e2e_differing_pixels "${E2E_DIR}/before_area.png" "${E2E_DIR}/after-layout.png") pixels differ)"
 
 # SIGTERM while the display does not answer (its X server stopped): the game ends within 2 s all the same, the
 # game in play kept.
-e2e_move 5 480
 kill -STOP "${E2E_XVFB_PID}"
+# Time is the subject: the display has not answered for a few frames' time when the signal comes, so that
+# the game is held up by it.
 sleep 0.3
 kill -TERM "${E2E_PID}"
 wait_end "SIGTERM with the display stopped"

@@ -55,7 +55,8 @@ for row in "${ROWS[@]}"; do
   [[ "$(stat -c '%F %s %Y' "${kept}")" == "${before}" ]] || fail "${name}: game.ini changed at start-up"
   [[ -z "${sum}" || "$(md5sum < "${kept}")" == "${sum}" ]] || fail "${name}: game.ini was rewritten"
   e2e_tap 60 97      # a Survival game plays as usual
-  e2e_tap 162 287
+  e2e_wait_board "${E2E_DIR}/board.png" || fail "${name}: no Survival game"
+  e2e_place 162 287 "${E2E_DIR}/taken.png" || fail "${name}: the click on the board was not taken"
   e2e_point 5 480
   e2e_wait_pixel "${E2E_DIR}/played.png" 162 310 255,165,0 || fail "${name}: no game after it"
   e2e_close

@@ -56,6 +56,9 @@ PLACED=0
 place_at() {
   e2e_wait_still "${E2E_DIR}/unplaced.png" 10 135 305 305 || fail "the board never came to rest"
   e2e_tap "$1" "$2"
+  # The pointer stays until the game has taken the click: a piece held there, the board then at rest.
+  e2e_wait_shot "a piece held at the click" "${E2E_DIR}/clicked.png" holds_piece || fail "no piece held at the click"
+  e2e_wait_still "${E2E_DIR}/clicked.png" 10 135 305 305 || fail "the board never came to rest after the click"
   e2e_point 162 287
   e2e_wait_shot "a piece held over the board" "${E2E_DIR}/holding.png" holds_piece || fail "no piece held over the board"
   e2e_point 5 480

@@ -69,7 +69,8 @@ check_game() {          # look name, file name, fits, taken, on the taken cell's
   e2e_press Escape      # back to the main menu
   e2e_wait_changed "${E2E_DIR}/main-$2.png" "${E2E_DIR}/seed.png" 30 40 280 25 || fail "$1: Escape did not leave the settings menu"
   e2e_tap 60 142        # "Single-player Custom"
-  e2e_tap 162 287       # place on (2, 2)
+  e2e_wait_changed "${E2E_DIR}/game-$2.png" "${E2E_DIR}/main-$2.png" 0 450 325 50 || fail "$1: no Custom game"
+  e2e_place 162 287 "${E2E_DIR}/taken-$2.png" || fail "$1: the click on (2, 2) was not taken"   # place on (2, 2)
   e2e_point 101 226     # hold on (1, 1)
   local shot="${E2E_DIR}/look-$2.png"
   e2e_wait_shot "$1: the piece placed, the next held" "${shot}" pixels_are 40 180 "$3" 101 241 "$4" 111 236 "$5" 162 302 "$6" || {

@@ -11,7 +11,8 @@ for row in 0 1 2 3; do
   e2e_wait_pixel "${E2E_DIR}/mode${row}.png" 162 310 191,191,191 || fail "mode ${row}: no empty board"
   [[ "$(e2e_pixel "${E2E_DIR}/mode${row}.png" 131 300)" == "0,0,0" ]] || fail "mode ${row}: no grid line"
 
-  e2e_tap 162 287     # the centre cell of every piece lands on cell (2, 2)
+  # The centre cell of every piece lands on cell (2, 2); the pointer leaves once the game has taken the click.
+  e2e_place 162 287 "${E2E_DIR}/taken${row}.png" || fail "mode ${row}: the click on the board was not taken"
   e2e_point 5 480
   e2e_wait_pixel "${E2E_DIR}/placed${row}.png" 162 310 255,165,0 || fail "mode ${row}: piece not placed"
   [[ "${row}" == 0 ]] && cp "${E2E_DIR}/placed0.png" "${E2E_SCREENSHOT:-/dev/null}" 2>/dev/null || true

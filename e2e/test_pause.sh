@@ -27,7 +27,8 @@ resumed() { board_shown "$1" && (($(bar_height "$1") > 0)); }
 e2e_launch "${run}"
 xdotool windowfocus --sync "${E2E_WID}"   # as a window manager gives a new window the focus
 e2e_tap 60 97     # Single-player Survival
-e2e_tap 162 287
+e2e_wait_board "${E2E_DIR}/board.png" || fail "no Survival game"
+e2e_place 162 287 "${E2E_DIR}/taken.png" || fail "the click on the board was not taken"
 e2e_point 5 480
 e2e_wait_pixel "${E2E_DIR}/playing.png" 162 310 255,165,0 || fail "no piece placed in a Survival game"
 left=$(bar_height "${E2E_DIR}/playing.png")

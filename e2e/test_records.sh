@@ -27,47 +27,81 @@ coloured_pixels() {
   /usr/bin/convert "$1" -crop "$4x$5+$2+$3" +repage -fx 'r + g + b < 2.9' -format '%[fx:int(w*h*mean+0.5)]' info:
 }
 played() { grep -a '^Played=' "${records}" 2>/dev/null | head -n 1 | tr -dc 0-9 || true; }
+played_is_not() { [[ "$(played)" != "$1" ]]; }
+# Waits until the window shows a screen other than screenshot $2 and has come to rest there, keeping the
+# screenshot as $1.
+wait_new_screen() {
+  e2e_wait_changed "$1" "$2" && e2e_wait_still "$1"
+}
+# Waits until the window shows screenshot $2, keeping the screenshot as $1; fails with $3 and how many
+# pixels differ when it never does.
+wait_same() {
+  e2e_wait_shows "$1" "$2" || e2e_same "$1" "$2" "$3"
+}
+# Waits until the window shows the main menu of reference $2 below the band, keeping the screenshot as $1;
+# fails with $3 when it never does.
+wait_menu_below_band() {
+  e2e_wait_shows "$1" "$2" 0 40 325 460 || same_below_band "$1" "$2" "$3"
+}
+# Whether screenshot $1 shows a rules page: a board in its picture.
+rules_page() { (($(coloured_pixels "$1" 82 62 160 160) > 20000)); }
+# Whether screenshot $1 shows a page with its title in the band (the records, the rules), where the main menu
+# has none.
+titled_page() { e2e_dark_is "$1" 180 6 35 22 -gt 50; }
+# Waits until the window shows a page with a title, at rest, keeping the screenshot as $1.
+wait_page() {
+  e2e_wait_shot "a page with a title" "$1" titled_page && e2e_wait_still "$1"
+}
+# Whether screenshot $1 shows a game's end in the default window: its lines, in the notice's dark blue, on
+# the board.
+game_over() { e2e_colour_more "$1" 10 135 305 305 0,0,100 50; }
+# Skips by the right button in the game on screen, each skip waited for on the score panel, until the game
+# is over; $1 names the game in failures.
+skip_to_end() {
+  local i
+  for i in $(seq 1 80); do
+    e2e_shot "${shots}/skipping.png"
+    game_over "${shots}/skipping.png" && return 0
+    e2e_tap 5 480 3
+    e2e_wait_changed "${shots}/skipped.png" "${shots}/skipping.png" 0 450 325 50 || fail "$1: a skip was not taken"
+  done
+  fail "$1: 80 skips did not end it"
+}
 
+# The pointer starts in the screen's corner, which is the window's: on no row, nor on the band's buttons.
+xdotool mousemove 0 0
 e2e_launch "${run}"
-e2e_move 1 1
-e2e_shot "${shots}/first.png"
+e2e_point 1 1
+wait_menu_below_band "${shots}/first.png" "${reference}" "the main menu of a first start below the band"
 (($(e2e_dark_pixels "${shots}/first.png" 10 25 200 14) > 40)) || fail "a first start shows no hint in the band"
-same_below_band "${shots}/first.png" "${reference}" "the main menu of a first start below the band"
 
 # The rules by F1: a board on every page (the picture's middle is no background), pages that differ, Right
 # and Left, then the Next and Previous buttons, and Escape back to the menu.
-e2e_key F1
-e2e_shot "${shots}/rules1.png"
-(($(coloured_pixels "${shots}/rules1.png" 82 62 160 160) > 20000)) || fail "the first rules page shows no board"
+e2e_press F1
+wait_page "${shots}/rules1.png" || fail "F1 did not open the rules"
+rules_page "${shots}/rules1.png" || fail "the first rules page shows no board"
 for page in 2 3 4 5; do
-  e2e_key Right
-  e2e_shot "${shots}/rules${page}.png"
-  (($(coloured_pixels "${shots}/rules${page}.png" 82 62 160 160) > 20000)) || fail "rules page ${page} shows no board"
-  [[ "$(e2e_differing_pixels "${shots}/rules$((page - 1)).png" "${shots}/rules${page}.png")" != 0 ]] ||
-    fail "rules page ${page} is the page before"
+  e2e_press Right
+  wait_new_screen "${shots}/rules${page}.png" "${shots}/rules$((page - 1)).png" || fail "rules page ${page} is the page before"
+  rules_page "${shots}/rules${page}.png" || fail "rules page ${page} shows no board"
 done
-e2e_key Left
-e2e_shot "${shots}/rules-left.png"
-e2e_same "${shots}/rules-left.png" "${shots}/rules4.png" "Left on the last rules page"
-e2e_click 40 471
-e2e_shot "${shots}/rules-previous.png"
-e2e_same "${shots}/rules-previous.png" "${shots}/rules3.png" "a click on Previous"
-e2e_click 285 471
-e2e_shot "${shots}/rules-next.png"
-e2e_same "${shots}/rules-next.png" "${shots}/rules4.png" "a click on Next"
-e2e_key Escape
-e2e_move 1 1
-e2e_shot "${shots}/after-rules.png"
+e2e_press Left
+wait_same "${shots}/rules-left.png" "${shots}/rules4.png" "Left on the last rules page"
+e2e_tap 40 471
+wait_same "${shots}/rules-previous.png" "${shots}/rules3.png" "a click on Previous"
+e2e_tap 285 471
+wait_same "${shots}/rules-next.png" "${shots}/rules4.png" "a click on Next"
+e2e_press Escape
+e2e_point 1 1
+wait_menu_below_band "${shots}/after-rules.png" "${reference}" "the main menu without the hint below the band"
 (($(e2e_dark_pixels "${shots}/after-rules.png" 10 25 200 14) == 0)) || fail "the hint stays once the rules were seen"
-same_below_band "${shots}/after-rules.png" "${reference}" "the main menu without the hint below the band"
 # By the mouse: the band's button, and Back.
-e2e_click 130 13
-e2e_shot "${shots}/rules-click.png"
-e2e_same "${shots}/rules-click.png" "${shots}/rules1.png" "the rules opened by their button"
-e2e_click 30 17
-e2e_move 1 1
-e2e_shot "${shots}/after-back.png"
-e2e_same "${shots}/after-back.png" "${shots}/after-rules.png" "the menu after Back"
+e2e_tap 130 13
+wait_same "${shots}/rules-click.png" "${shots}/rules1.png" "the rules opened by their button"
+e2e_tap 30 17
+e2e_wait_main_menu "${shots}/back.png" || fail "Back did not leave the rules"
+e2e_point 1 1
+wait_same "${shots}/after-back.png" "${shots}/after-rules.png" "the menu after Back"
 [[ ! -e "${records}" ]] || fail "records.ini was written before a game ended"
 
 # Three Standard games ended by skips; the second places its first piece on the middle cell, so that it is
@@ -75,16 +109,19 @@ e2e_same "${shots}/after-back.png" "${shots}/after-rules.png" "the menu after Ba
 play_standard() {
   local before
   before=$(played)
-  e2e_click 60 52
-  [[ "$1" == place ]] && e2e_click 162 287
-  local i
-  for i in $(seq 1 80); do
-    [[ "$(played)" != "${before}" ]] && break
-    e2e_click 5 480 3
-  done
-  [[ "$(played)" != "${before}" ]] || fail "a Standard game ended by skips was not recorded"
-  e2e_key Return
-  e2e_move 1 1
+  e2e_tap 60 52
+  e2e_point 5 480
+  e2e_wait_board "${shots}/standard.png" || fail "no Standard game"
+  if [[ "$1" == place ]]; then
+    e2e_place 162 287 "${shots}/placed.png" || fail "no piece placed on the middle cell"
+    e2e_point 5 480
+  fi
+  skip_to_end "a Standard game"
+  e2e_wait_until "records.ini counts the game" played_is_not "${before}" ||
+    fail "a Standard game ended by skips was not recorded"
+  e2e_press Return
+  e2e_point 1 1
+  e2e_wait_main_menu "${shots}/menu.png" || fail "Return after the game's end did not show the main menu"
 }
 play_standard skip
 play_standard place
@@ -101,7 +138,6 @@ done < <(grep -a "^[0-9]*=${day} " "${records}")
 # The records page by R: three rows of the ten best (none under them), three bars in the order played (the
 # longer a bar, the lower its score: all three are below zero), a dot under the best one only.
 check_records_page() {
-  e2e_shot "$1"
   local i
   for i in 0 1 2; do
     (($(e2e_dark_pixels "$1" 20 $((101 + 15 * i)) 200 13) > 30)) || fail "row $((i + 1)) of the ten best is empty"
@@ -128,41 +164,40 @@ check_records_page() {
   ((lengths[1] < lengths[0] && lengths[1] < lengths[2])) || fail "the bars are not in the order played (${lengths[*]})"
   (((lengths[0] - lengths[2]) * (scores[2] - scores[0]) >= 0)) || fail "the bars do not follow the scores (${lengths[*]} for ${scores[*]})"
 }
-e2e_key r
+e2e_press r
 # The pars of the three deals (found while they were played, or searched now that the records are shown)
 # stand beside them, in a column right of the rows' box: the page is at rest once all three are there.
 test_pars() { [[ "$(pars)" == "$1" ]]; }
 pars() { sed -n '/^\[Par\]/,/^$/p' "${records}" | grep -ac '^[0-9A-Z]*=' || true; }
 e2e_wait_until "three pars in records.ini" test_pars 3 || fail "records.ini keeps $(pars) pars, not 3"
 e2e_wait_dark "${shots}/pars.png" "the pars" 280 101 35 43 -gt 30 || fail "the records show no pars"
+wait_page "${shots}/records.png" || fail "R did not show the records"
 check_records_page "${shots}/records.png"
 if [[ -n "${E2E_SCREENSHOTS:-}" ]]; then
   cp "${shots}/records.png" "${E2E_SCREENSHOTS}/records.png"
   cp "${shots}/rules1.png" "${E2E_SCREENSHOTS}/rules.png"
 fi
 # The other pages by Right and by the > button, and back to Standard by Left.
-e2e_key Right
-e2e_shot "${shots}/survival.png"
-[[ "$(e2e_differing_pixels "${shots}/records.png" "${shots}/survival.png")" != 0 ]] || fail "Right shows no other page"
-e2e_click 250 17
-e2e_shot "${shots}/daily.png"
-[[ "$(e2e_differing_pixels "${shots}/survival.png" "${shots}/daily.png")" != 0 ]] || fail "> shows no other page"
-e2e_key Left
-e2e_key Left
-e2e_shot "${shots}/records-again.png"
-e2e_same "${shots}/records-again.png" "${shots}/records.png" "the Standard page after Left, Left"
-e2e_key Escape
-e2e_move 1 1
-e2e_shot "${shots}/menu-after.png"
-same_below_band "${shots}/menu-after.png" "${reference}" "the main menu after the records"
+e2e_press Right
+wait_new_screen "${shots}/survival.png" "${shots}/records.png" || fail "Right shows no other page"
+e2e_tap 250 17
+wait_new_screen "${shots}/daily.png" "${shots}/survival.png" || fail "> shows no other page"
+e2e_press Left
+e2e_press Left
+wait_same "${shots}/records-again.png" "${shots}/records.png" "the Standard page after Left, Left"
+e2e_press Escape
+e2e_point 1 1
+wait_menu_below_band "${shots}/menu-after.png" "${reference}" "the main menu after the records"
 e2e_close
 e2e_wait_exit
 cp "${records}" "${E2E_DIR}/kept.ini"
 
 # A restart keeps them: the same page, by the band's button.
 e2e_launch "${run}"
-e2e_click 45 13
-e2e_move 1 1
+e2e_tap 45 13
+wait_page "${shots}/records-restart.png" || fail "the band's button did not show the records after a restart"
+e2e_point 1 1
+e2e_wait_still "${shots}/records-restart.png" || fail "the records page never came to rest after a restart"
 check_records_page "${shots}/records-restart.png"
 e2e_same "${shots}/records-restart.png" "${shots}/records.png" "the records page after a restart"
 e2e_close
@@ -176,24 +211,25 @@ printf '[Display]\r\nHeight=500\r\n\r\n' >"${hostile}/config.ini"
 printf '[Standard]\r\n1=2027-01-01 999 -\r\nPlayed=many\r\n' >"${hostile}/records.ini"
 cp "${hostile}/records.ini" "${E2E_DIR}/hostile.ini"
 e2e_launch "${hostile}"
-e2e_move 1 1
-e2e_shot "${shots}/hostile-menu.png"
-same_below_band "${shots}/hostile-menu.png" "${reference}" "the main menu with a hostile records.ini"
+e2e_point 1 1
+wait_menu_below_band "${shots}/hostile-menu.png" "${reference}" "the main menu with a hostile records.ini"
+e2e_wait_file_holds "${E2E_DIR}/game.err" 'records' || true
 (($(grep -c 'records' "${E2E_DIR}/game.err") == 1)) || fail "stderr does not tell the hostile records.ini in one line: $(cat "${E2E_DIR}/game.err")"
 grep -q 'records.ini' "${E2E_DIR}/game.err" || fail "stderr does not name records.ini"
-e2e_key r
-e2e_shot "${shots}/hostile-records.png"
+e2e_press r
+wait_page "${shots}/hostile-records.png" || fail "R did not show the records"
 (($(e2e_dark_pixels "${shots}/hostile-records.png" 20 $((101 + 15)) 200 13) == 0)) || fail "a hostile records.ini is shown"
-e2e_key Escape
+e2e_press Escape
+e2e_wait_main_menu "${shots}/hostile-back.png" || fail "Escape did not leave the records"
 records="${hostile}/records.ini"
 before=""
-e2e_click 60 52
-for i in $(seq 1 80); do
-  grep -q '^\[Scores\]' "${hostile}/config.ini" && break
-  e2e_click 5 480 3
-done
-grep -q '^\[Scores\]' "${hostile}/config.ini" || fail "the game in the hostile directory did not end"
-e2e_key Return
+e2e_tap 60 52
+e2e_point 5 480
+e2e_wait_board "${shots}/hostile-game.png" || fail "no Standard game in the hostile directory"
+skip_to_end "the game in the hostile directory"
+e2e_wait_file_holds "${hostile}/config.ini" '^\[Scores\]' || fail "the game in the hostile directory did not end"
+e2e_press Return
+e2e_wait_main_menu "${shots}/hostile-end.png" || fail "Return after the game's end did not show the main menu"
 e2e_close
 e2e_wait_exit
 cmp -s "${hostile}/records.ini" "${E2E_DIR}/hostile.ini" || fail "a hostile records.ini was rewritten: $(cat -v "${hostile}/records.ini")"

@@ -37,6 +37,21 @@ shot() {  # $1: name; prints the PPM screenshot's path
   /usr/bin/import -window "${E2E_WID}" -depth 8 "${file}"
   echo "${file}"
 }
+# The path of the screenshot named $1, in PNG, for the waits of the shared steps.
+png() { echo "${shots}/${run// /-}-$1.png"; }
+# The screenshot $1, which a wait left, as the PPM screenshot that the line reader takes, in SHOT.
+as_ppm() {
+  SHOT=${1%.png}.ppm
+  /usr/bin/convert "$1" -depth 8 "${SHOT}"
+}
+# Whether screenshot $1 shows the game's board: the look's empty cells (a paused game hides it).
+board_shown() { E2E_EMPTY_CELL=${EMPTY[${look}]} e2e_shows_board "$1"; }
+board_hidden() { ! board_shown "$1"; }
+# The signature of the score panel of screenshot $1, and whether it is not $2.
+panel_of() { /usr/bin/convert "$1" "${panelbox[@]}" -format '%#' info:; }
+panel_is_not() { [[ "$(panel_of "$1")" != "$2" ]]; }
+# Whether screenshot $1 shows text in the notice's colour on the board: the game-over lines.
+notice_on_board() { e2e_colour_more "$1" "${bx}" "${by}" "${side}" "${side}" "${NOTICE[${look}]}" 50; }
 lines() { "${E2E_SHOT_LINES}" "$@"; }
 scaled() { echo $(($1 * L / 500)); }
 
@@ -76,11 +91,13 @@ for size in "${SIZES[@]}"; do
     run="${W}x${H} ${look}"
     dir="${E2E_DIR}/${W}x${H}-${look}"
     mkdir -p "${dir}"
+    # The pointer starts in the screen's corner, which is the window's: on no row.
+    xdotool mousemove 0 0
     printf '[Display]\r\nLook=%s\r\n\r\n[Game]\r\nHeight=6\r\nMoves=8\r\nSkips=-1\r\nWidth=6\r\n\r\n[Window]\r\nWidth=%s\r\nHeight=%s\r\n\r\n' \
       "${look}" "${W}" "${H}" >"${dir}/config.ini"
     e2e_launch "${dir}"
     [[ "$(e2e_size)" == "${W} ${H}" ]] || fail "${run}: the window is $(e2e_size)"
-    e2e_move 1 1
+    e2e_point 1 1
     # Where the tall layout stands: its width, centred; the text's height in proportion to the layout.
     lw=$((L - L / 4 - 50))
     lx=$(((W - lw) / 2)) ly=$(((H - L) / 2))
@@ -89,7 +106,8 @@ for size in "${SIZES[@]}"; do
 
     # The main menu: seven rows and two credit lines, all text on the window's colour, below the band above
     # the first row (where the sound control and the buttons of the menu's own features stand).
-    SHOT=$(shot menu)
+    e2e_wait_still "$(png menu)" || fail "${run}: the main menu never came to rest"
+    as_ppm "$(png menu)"
     # The menus are laid out for the window's height wherever its width allows (every side-by-side size here).
     menu=$([[ "${arrangement}" == side ]] && echo "${H}" || echo "${L}")
     band=$(((H - menu) / 2 + 36 * menu / 500))
@@ -133,33 +151,45 @@ for size in "${SIZES[@]}"; do
     cell=$((drawn / 6))
     for corner in "0 0" "5 0" "0 5" "5 5"; do
       read -r i j <<<"${corner}"
-      e2e_move $((bx + i * cell + cell / 2)) $((by + j * cell + cell / 2))
-      SHOT=$(shot corner)
-      colour=$(e2e_pixel "${SHOT}" $((bx + i * cell + cell / 2)) $((by + j * cell + cell * 3 / 4)))
-      [[ "${colour}" == "${FITS[${look}]}" ]] || fail "${run}: the pointer on cell (${i}, ${j}) shows ${colour} there"
-      before=$(/usr/bin/convert "${SHOT}" "${panelbox[@]}" -format '%#' info:)
+      x=$((bx + i * cell + cell / 2)) y=$((by + j * cell + cell * 3 / 4))
+      e2e_point $((bx + i * cell + cell / 2)) $((by + j * cell + cell / 2))
+      e2e_wait_pixel "$(png corner)" "${x}" "${y}" "${FITS[${look}]}" ||
+        fail "${run}: the pointer on cell (${i}, ${j}) shows $(e2e_pixel "$(png corner)" "${x}" "${y}") there"
+      before=$(panel_of "$(png corner)")
       ci=$((i == 0 ? 1 : 4)) cj=$((j == 0 ? 1 : 4))
-      e2e_click $((bx + ci * cell + cell / 2)) $((by + cj * cell + cell / 2))
-      e2e_move 1 1
-      SHOT=$(shot placed)
-      after=$(/usr/bin/convert "${SHOT}" "${panelbox[@]}" -format '%#' info:)
-      [[ "${before}" != "${after}" ]] || fail "${run}: a click on cell (${ci}, ${cj}) placed nothing"
+      # The pointer stays on the cell until the click is taken: the game judges it where the pointer is then.
+      e2e_tap $((bx + ci * cell + cell / 2)) $((by + cj * cell + cell / 2))
+      e2e_wait_shot "${run}: the moves count after a click on cell (${ci}, ${cj})" "$(png placed)" panel_is_not "${before}" ||
+        fail "${run}: a click on cell (${ci}, ${cj}) placed nothing"
+      e2e_point 1 1
     done
     if [[ -n "${E2E_SCREENSHOTS:-}" && "${W}x${H}" == 1920x1080 ]]; then
-      /usr/bin/convert "${SHOT}" "${E2E_SCREENSHOTS}/game-1920-${look,,}.png"
+      # The game once the piece no longer hovers over the last corner.
+      e2e_wait_pixel_not "$(png rested)" "${x}" "${y}" "${FITS[${look}]}" || fail "${run}: the piece stays on the last corner"
+      /usr/bin/convert "$(png rested)" "${E2E_SCREENSHOTS}/game-1920-${look,,}.png"
     fi
 
     # Paused: the board hidden, the two pause lines over its place.
-    e2e_key p
-    SHOT=$(shot paused)
+    e2e_press p
+    e2e_wait_shot "${run}: the board hidden" "$(png paused)" board_hidden || fail "${run}: P did not pause the game"
+    as_ppm "$(png paused)"
     lines "${SHOT}" lines "${bx}" "${by}" "${side}" "${side}" ink "${NOTICE[${look}]}" 12 |
       check_lines 2 "${bx}" "${by}" $((bx + side - 1)) $((by + side - 1)) "${tallest}" "${NOTICE[${look}]}" "" \
         "the pause lines"
-    e2e_key p
+    e2e_press p
+    e2e_wait_shot "${run}: the board shown again" "$(png resumed)" board_shown || fail "${run}: P did not resume the game"
 
-    # The game's end: four skips use the last moves; four lines (the code the last) stand on the board.
-    for _ in 1 2 3 4; do e2e_click 1 1 3; done
-    SHOT=$(shot over)
+    # The game's end: four skips use the last moves; four lines (the code the last) stand on the board. A skip
+    # is taken once a frame, so each is waited for on the panel before the next.
+    last=$(png resumed)
+    for n in 1 2 3 4; do
+      before=$(panel_of "${last}")
+      e2e_tap 1 1 3
+      last=$(png skip${n})
+      e2e_wait_shot "${run}: the panel after skip ${n}" "${last}" panel_is_not "${before}" || fail "${run}: skip ${n} was not taken"
+    done
+    e2e_wait_shot "${run}: the game-over lines" "$(png over)" notice_on_board || fail "${run}: no game-over lines on the board"
+    as_ppm "$(png over)"
     lines "${SHOT}" lines "${bx}" "${by}" "${side}" "${side}" ink "${NOTICE[${look}]}" 12 |
       check_lines 4 "${bx}" "${by}" $((bx + side - 1)) $((by + side - 1)) "${tallest}" "${NOTICE[${look}]}" "" \
         "the game-over lines"
@@ -170,7 +200,7 @@ for size in "${SIZES[@]}"; do
     e2e_close
     e2e_wait_exit
     [[ "${E2E_STATUS}" == 0 ]] || fail "${run}: exit status ${E2E_STATUS}"
-    rm -f "${shots}"/*.ppm
+    rm -f "${shots}"/*.ppm "${shots}"/*.png "${shots}"/*.prev
     echo "${run}: ${arrangement}, board ${side}, panel text ${height} pixels high" >&2
   done
 done

@@ -43,38 +43,73 @@ INI
 now() { date +%s.%N; }
 # Clicks button $3 at ($1, $2) and prints when.
 click_at() {
-  xdotool mousemove --window "${E2E_WID}" "$1" "$2"
-  sleep 0.1
-  xdotool click "${3:-1}"
+  e2e_tap "$@"
   now
-  sleep 0.4
 }
 # The recording's sounds as "NAME SECONDS GAIN" lines.
 heard() { "${find_sounds}" "$1" placed clear0 refused skipped timedout tick tickhigh menu; }
+# Waits until the recording $1 holds sound $2 at least $3 times (once by default).
+wait_heard() {
+  e2e_wait_until "$(basename "$1") holds ${3:-1} of ${2}" heard_times "$1" "$2" "${3:-1}"
+}
+heard_times() { (($("${find_sounds}" "$1" "$2" | grep -c "^$2 ") >= $3)); }
+# How many seconds of sound the recording $1 holds: SDL's disk driver writes the game's mono 16-bit samples at
+# 48000 a second, as the mixer makes them.
+recorded() { awk -v b="$(stat -c %s "$1" 2>/dev/null || echo 0)" 'BEGIN { printf "%.3f\n", b / 96000 }'; }
+# Waits until the recording $1 reaches $2 seconds: the sound's own clock, which runs at the mixer's pace
+# whatever the wall's, has gone that far.
+wait_recorded() {
+  e2e_wait_until "$(basename "$1") holds ${2} s of sound" recorded_to "$1" "$2"
+}
+recorded_to() { awk -v r="$(recorded "$1")" -v t="$2" 'BEGIN { exit !(r >= t) }'; }
+# Waits until the recording $1 ends in a tenth of a second of silence: the sounds in it have rung out.
+wait_quiet() { e2e_wait_until "$(basename "$1") ends in silence" quiet "$1"; }
+quiet() { awk -v r="$(recorded "$1")" -v l="$("${find_sounds}" "$1" --last)" 'BEGIN { exit !(r >= l + 0.1) }'; }
+# Waits until the recording $1 has gone on for $2 seconds more than it holds now.
+wait_recorded_more() {
+  wait_recorded "$1" "$(awk -v r="$(recorded "$1")" -v d="$2" 'BEGIN { print r + d }')"
+}
+# The board of the default window: hidden (white at its middle cell) while the game is paused, the pause's
+# lines over it.
+board_hidden() { e2e_pixel_is "$1" 162 310 255,255,255; }
+paused() { board_hidden "$1" && e2e_dark_is "$1" 10 255 305 60 -gt 50; }
+board_back() { ! board_hidden "$1"; }
 # The time of the first $2 heard at or after $3 seconds, from the lines in $1; empty when none.
 first_at() { awk -v n="$2" -v t="$3" '$1 == n && $2 >= t { print $2; exit }' <<<"$1"; }
 near() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !((a - b) <= d && (b - a) <= d) }'; }
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="${E2E_DIR}/first.raw"
 e2e_launch "${run}"
-e2e_key minus                 # volume 3 -> 2: the [Sound] section is written
-grep -q $'^Volume=2\r$' "${run}/config.ini" || fail "the volume step is not kept in config.ini"
+e2e_press minus               # volume 3 -> 2: the [Sound] section is written
+e2e_wait_file_holds "${run}/config.ini" $'^Volume=2\r$' || fail "the volume step is not kept in config.ini"
 click_at 60 277 >/dev/null    # Continue Custom game: it comes back paused
-e2e_key p
+e2e_wait_shot "the kept game, paused" "${E2E_DIR}/paused.png" paused || fail "Continue did not bring the kept game back paused"
+e2e_press p
+e2e_wait_shot "the board shown again" "${E2E_DIR}/resumed.png" board_back || fail "P did not resume the kept game"
+# Each sound is heard and has rung out before the next click: the sounds are told apart by their openings,
+# which must not be mixed into another's.
 t_placed=$(click_at 101 226)  # completes the top-left 2x2
+wait_heard "${SDL_DISKAUDIOFILE}" placed || fail "the placement is not heard"
+wait_quiet "${SDL_DISKAUDIOFILE}" || fail "the placement's sounds do not end"
 t_refused=$(click_at 5 480)   # off the board
+wait_heard "${SDL_DISKAUDIOFILE}" refused || fail "the refusal is not heard"
+wait_quiet "${SDL_DISKAUDIOFILE}" || fail "the refusal's sound does not end"
 t_skipped=$(click_at 5 480 3)
+wait_heard "${SDL_DISKAUDIOFILE}" skipped || fail "the skip is not heard"
 # The next move runs out of time: its ten seconds, and a little more for a busy machine. The game keeps the
 # score the time-out cost at once (the clear's 5 points, less the skip's 7 and the time-out's 7).
-for i in $(seq 1 300); do grep -q $'^Score=-9\r$' "${run}/game.ini" && break; sleep 0.05; done
-grep -q $'^Score=-9\r$' "${run}/game.ini" || fail "the move did not run out of time"
-sleep 0.6  # the time-out's sound rings out
-e2e_key m
-# A placement after the mute, which would be heard; kept in game.ini once made.
-e2e_click 162 287
-for i in $(seq 1 100); do grep -q $'^Moves placed=5\r$' "${run}/game.ini" && break; sleep 0.05; done
-{ grep -q $'^Moves placed=5\r$' "${run}/game.ini"; } || { cat "${run}/game.ini" >&2; heard "${SDL_DISKAUDIOFILE}" >&2; fail "the placement after M was not made"; }
-sleep 1
+e2e_wait_file_holds "${run}/game.ini" $'^Score=-9\r$' || fail "the move did not run out of time"
+# The time-out's sound rings out before M.
+wait_heard "${SDL_DISKAUDIOFILE}" timedout || fail "the time-out is not heard"
+wait_quiet "${SDL_DISKAUDIOFILE}" || fail "the time-out's sound does not end"
+e2e_press m
+e2e_wait_file_holds "${run}/config.ini" $'^Mute=1\r$' || fail "the mute is not kept in config.ini"
+# A placement after the mute, which would be heard; kept in game.ini once made. The recording then goes on
+# for a second, in which its sound would be.
+e2e_tap 162 287
+e2e_wait_file_holds "${run}/game.ini" $'^Moves placed=5\r$' ||
+  { cat "${run}/game.ini" >&2; heard "${SDL_DISKAUDIOFILE}" >&2; fail "the placement after M was not made"; }
+wait_recorded_more "${SDL_DISKAUDIOFILE}" 1 || fail "the recording stopped after the placement after M"
 lines=$(heard "${SDL_DISKAUDIOFILE}")
 echo "${lines}" >&2
 
@@ -125,10 +160,15 @@ e2e_wait_exit
 export SDL_DISKAUDIOFILE="${E2E_DIR}/second.raw"
 e2e_launch "${run}"
 click_at 60 232 >/dev/null   # Settings, muted: silent
-e2e_key Escape
-e2e_key m
+e2e_wait_settings_menu "${E2E_DIR}/settings.png" || fail "after the restart: Settings did not open"
+e2e_press Escape
+e2e_wait_main_menu "${E2E_DIR}/menu.png" || fail "after the restart: Escape did not leave the settings"
+e2e_press m
+e2e_wait_file_holds "${run}/config.ini" $'^Mute=0\r$' || fail "after the restart: M did not bring the sound back"
 click_at 60 232 >/dev/null
-sleep 0.5
+e2e_wait_settings_menu "${E2E_DIR}/settings.png" || fail "after the restart: Settings did not open again"
+# The recording goes on for half a second past the tap, which it then holds.
+wait_recorded_more "${SDL_DISKAUDIOFILE}" 0.5 || fail "after the restart: the recording stopped after the tap"
 lines=$(heard "${SDL_DISKAUDIOFILE}")
 # Two taps: M's, at the level the sound comes back at, and the row's.
 [[ "$(grep -c '^menu ' <<<"${lines}")" == 2 ]] || fail "after the restart: ${lines:-nothing} heard, not two taps"
@@ -143,10 +183,14 @@ e2e_wait_exit
 for driver in dummy no-such-driver; do
   export SDL_AUDIODRIVER=${driver}
   e2e_launch "${E2E_DIR}/${driver}"
-  click_at 60 142 >/dev/null   # Single-player Custom
-  click_at 162 287 >/dev/null
-  click_at 5 480 3 >/dev/null
-  e2e_key Escape
+  e2e_tap 60 142   # Single-player Custom
+  e2e_wait_board "${E2E_DIR}/board.png" || fail "${driver}: no Custom game"
+  e2e_place 162 287 "${E2E_DIR}/placed.png" || fail "${driver}: no piece placed"
+  score=$(e2e_dark_pixels "${E2E_DIR}/placed.png" 10 450 150 25)
+  e2e_tap 5 480 3
+  e2e_wait_dark "${E2E_DIR}/skipped.png" "the score line" 10 450 150 25 -ne "${score}" || fail "${driver}: no skip"
+  e2e_press Escape
+  e2e_wait_main_menu "${E2E_DIR}/menu.png" || fail "${driver}: Escape did not leave the game"
   e2e_close
   e2e_wait_exit
   [[ "${E2E_STATUS}" == 0 ]] || fail "${driver}: exit status ${E2E_STATUS}"
