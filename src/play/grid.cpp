@@ -125,8 +125,9 @@ pzGrid& pzGrid::Init3by3Piece(int32_t index) {
 }
 
 const std::vector<PieceShape>& pzGrid::GetPieceArray() {
-  static const std::vector<PieceShape> table = BuildPieceTable();
-  return table;
+  // Never destroyed: a par search still winding down on its own thread may read it while the program exits.
+  static const auto* const table = new std::vector<PieceShape>(BuildPieceTable());
+  return *table;
 }
 
 int32_t pzGrid::PieceIndex() const {

@@ -1,12 +1,19 @@
 // pzGrid as a container: construction, palette, sizing, cell access, and the fixed piece set.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <map>
+#include <thread>
 #include <set>
 #include <type_traits>
 #include <vector>
 
+#include "platform/background.h"
 #include "play/grid.h"
 #include "random/random.h"
 
@@ -194,6 +201,29 @@ TEST(PieceSet, FourWayGroupsAreTheRotationsOfOneShape) {
                                      table.begin() + static_cast<std::ptrdiff_t>(first + 4));
     EXPECT_EQ(group, rotations) << "group from " << first;
   }
+}
+
+TEST(PieceSetDeathTest, OutlivesTheExitForASearchStillRunning) {
+  // A par search that has not yet stopped when the program ends reads the table while the exit runs; under the
+  // address sanitizer a table destroyed by then is a use after free, which ends the child with another status.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(10);  // a guard: a hang ends with SIGALRM, which the test does not expect
+        static std::atomic<bool> reading{false};
+        static pzBackgroundWork search([](const std::atomic<bool>&) {
+          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+          size_t cells = 0;
+          while (std::chrono::steady_clock::now() < until) {
+            for (const PieceShape& shape : pzGrid::GetPieceArray()) cells += static_cast<size_t>(shape[1][1]);
+            reading = true;
+          }
+          if (cells == 0) std::abort();
+        });
+        while (!reading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "");
 }
 
 }  // namespace
