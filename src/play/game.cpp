@@ -127,7 +127,8 @@ int32_t pzGame::SetSize(int32_t height) {
   l.pieces[0] = {indent + _mainsize / 5 + 10, 10, _headsize - 10};
   l.pieces[1] = {indent + 10, _headsize / 2 + 5, small};
   l.pieces[2] = {indent + 10, 10, small};
-  l.barX = static_cast<float>(indent) + static_cast<float>(_mainsize) / 5.0f + static_cast<float>(_headsize) + 5.0f;
+  l.barX = static_cast<float>(indent) + static_cast<float>(_mainsize) / 5.0f + static_cast<float>(_headsize) +
+           5.0f;
   l.barY = 10;
   l.barWidth = _w / 4;
   l.barHeight = _headsize - 10;

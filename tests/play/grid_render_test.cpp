@@ -222,7 +222,7 @@ TEST_F(GridRender, GlassFlashIsClippedAndDimmed) {
   pzSettings::Glass = 1;
   pzGrid board = FromPicture({"#"});
   board.EraseBlock(0, 0);
-  Frame(board, 0, 0, 30, 30);  // v = -20: level 0
+  Frame(board, 0, 0, 30, 30);                        // v = -20: level 0
   const auto commands = Frame(board, 0, 0, 30, 30);  // v = -19
   // Background, empty cell + highlight, fading cell + highlight, flash.
   ASSERT_EQ(commands.size(), 6u);
@@ -272,8 +272,8 @@ TEST_F(GridRender, HoverColours) {
   plus.Init3by3Piece(26);
   const auto cells = ByCell(Frame(board, 0, 0, 30, 30, &plus, 0, 0), 0, 0, 10, 10);
   const std::map<std::pair<int, int>, Rgb> firstColour = {
-      {{0, 0}, kSilver}, {{1, 0}, kLime}, {{2, 0}, kSilver}, {{0, 1}, kLime},   {{1, 1}, kRed},
-      {{2, 1}, kLime},   {{0, 2}, kSilver}, {{1, 2}, kLime}, {{2, 2}, kOrange},
+      {{0, 0}, kSilver}, {{1, 0}, kLime},   {{2, 0}, kSilver}, {{0, 1}, kLime},   {{1, 1}, kRed},
+      {{2, 1}, kLime},   {{0, 2}, kSilver}, {{1, 2}, kLime},   {{2, 2}, kOrange},
   };
   for (const auto& [cell, colour] : firstColour) {
     ASSERT_TRUE(cells.count(cell)) << cell.first << "," << cell.second;

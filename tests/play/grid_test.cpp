@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
-#include <thread>
 #include <set>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -50,8 +50,8 @@ TEST(GridConstruction, Palette) {
     int r, g, b;
   };
   const Case cases[] = {
-      {"empty", grid._colEmpty, 191, 191, 191},      {"filled", grid._colFilled, 255, 165, 0},
-      {"selected", grid._colSelected, 0, 255, 0},    {"impossible", grid._colImpossible, 255, 0, 0},
+      {"empty", grid._colEmpty, 191, 191, 191},   {"filled", grid._colFilled, 255, 165, 0},
+      {"selected", grid._colSelected, 0, 255, 0}, {"impossible", grid._colImpossible, 255, 0, 0},
       {"lines", grid._colLines, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -106,8 +106,8 @@ TEST(GridPiece, CellsFollowTheTableRowFirst) {
     ASSERT_EQ(piece.GetHeight(), 3);
     for (int32_t x = 0; x < 3; ++x) {
       for (int32_t y = 0; y < 3; ++y) {
-        EXPECT_EQ(piece.GetGrid(x, y), table[static_cast<size_t>(index)][static_cast<size_t>(y)]
-                                            [static_cast<size_t>(x)])
+        EXPECT_EQ(piece.GetGrid(x, y),
+                  table[static_cast<size_t>(index)][static_cast<size_t>(y)][static_cast<size_t>(x)])
             << index << " at " << x << "," << y;
       }
     }
@@ -204,8 +204,9 @@ TEST(PieceSet, FourWayGroupsAreTheRotationsOfOneShape) {
 }
 
 TEST(PieceSetDeathTest, OutlivesTheExitForASearchStillRunning) {
-  // A par search that has not yet stopped when the program ends reads the table while the exit runs; under the
-  // address sanitizer a table destroyed by then is a use after free, which ends the child with another status.
+  // A par search that has not yet stopped when the program ends reads the table while the exit runs; under
+  // the address sanitizer a table destroyed by then is a use after free, which ends the child with another
+  // status.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
