@@ -142,6 +142,9 @@ TEST_F(RecordsReplayTest, AGamesParFoundByItsEndIsKeptWithItShownOnItsRowAndWatc
 }
 
 TEST_F(RecordsReplayTest, AGameEndedBeforeItsParGetsItOnceWhileTheRecordsAreShown) {
+  // A deal of its own (the clock seeds it): the watch keeps the last par it found, which a test before this one
+  // in the same process may have found for the deal the clock's start gives.
+  platform::headless::AdvanceMs(7919);
   PlayAndOpenTheRecords();
   const std::string code = pzRecords::Current().Table(RecordTable::kStandard).Entries().back().code;
   EXPECT_EQ(pzRecords::Current().ParOf(code), nullptr) << "no search ran while it was played";
