@@ -22,6 +22,7 @@
 #include "play/replay.h"
 #include "sound/sound.h"
 #include "sound/sound_cues.h"
+#include "support/dummy_sound.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -44,24 +45,13 @@ class ReplaySound : public ::testing::Test {
   void SetUp() override {
     StartUpInHere();
     pzMidend::AddListener(spy_);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::StartSdlSound(SoundMixer(), MakeGameSounds);
-    for (int i = 0; i < 5000 && !SoundPlaying(); ++i) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(SoundPlaying());
+    ASSERT_TRUE(StartDummySound());
     pzSound::Muted = 0;
   }
   void TearDown() override {
     platform::StopSdlSound();
     pzMidend::RemoveListener(spy_);
     ForgetFiles();
-  }
-  // Voices begun by the callback since `before`, once `expected` have (or two seconds passed), and a dozen
-  // callbacks more.
-  static uint64_t BegunSince(uint64_t before, uint64_t expected) {
-    for (int i = 0; i < 2000 && SoundMixer().VoicesBegun() - before < expected; ++i)
-      std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(120ms);
-    return SoundMixer().VoicesBegun() - before;
   }
   ScratchDir dir_;
   std::shared_ptr<TSpy> spy_ = std::make_shared<TSpy>();
@@ -105,7 +95,7 @@ TEST_F(ReplaySound, EveryMoveIsHeardAsInTheGameAndAPauseSilencesIt) {
   for (size_t i = 0; i < moves.size(); ++i) {
     const uint64_t before = SoundMixer().VoicesBegun();
     Play({Key(KEY_RIGHT), Frame()});
-    ASSERT_EQ(BegunSince(before, cues[i]), cues[i]) << "move " << i + 1;
+    ASSERT_EQ(VoicesBegunSince(before, cues[i]), cues[i]) << "move " << i + 1;
   }
   // The end rings on for more than a second: a pause silences it at once.
   EXPECT_GT(SoundMixer().BusyVoices(), 0);
@@ -120,14 +110,14 @@ TEST_F(ReplaySound, EveryMoveIsHeardAsInTheGameAndAPauseSilencesIt) {
   pzState::CurrentState = again;
   const auto timed = [&](size_t move) {
     while (again->Played() + 1 < move) Play({Key(KEY_RIGHT), Frame()});
-    BegunSince(SoundMixer().VoicesBegun(), 4);
+    VoicesBegunSince(SoundMixer().VoicesBegun(), 4);
     const uint64_t before = SoundMixer().VoicesBegun();
     for (int i = 0; i < 200 && again->Played() < move; ++i) {
       Play({Wait(250), Frame()});
       // The device's time: a tick's voice begins before the next is asked, as a second apart in play.
       std::this_thread::sleep_for(15ms);
     }
-    return BegunSince(before, 6);
+    return VoicesBegunSince(before, 6);
   };
   ASSERT_EQ(moves[11].cause, SkipCause::kTimer);
   EXPECT_EQ(timed(12), 6u) << "five ticks and the time gone";

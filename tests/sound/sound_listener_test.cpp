@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "play/game.h"
 #include "sound/sound.h"
+#include "support/dummy_sound.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -20,23 +21,12 @@ using namespace std::chrono_literals;
 class SoundListener : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::StartSdlSound(SoundMixer(), MakeGameSounds);
-    for (int i = 0; i < 5000 && !SoundPlaying(); ++i) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(SoundPlaying());
+    ASSERT_TRUE(StartDummySound());
     pzSound::Muted = 0;
   }
   void TearDown() override {
     platform::StopSdlSound();
     pzSound::Muted = 0;
-  }
-  // Voices begun by the callback within two seconds of now, counted from `before`, once `expected` have.
-  static uint64_t BegunSince(uint64_t before, uint64_t expected) {
-    for (int i = 0; i < 2000 && SoundMixer().VoicesBegun() - before < expected; ++i)
-      std::this_thread::sleep_for(1ms);
-    // Long enough for a dozen callbacks more: anything else asked would have begun by then.
-    std::this_thread::sleep_for(120ms);
-    return SoundMixer().VoicesBegun() - before;
   }
   static TGameEvent Event(GameEventKind kind) {
     TGameEvent event;
@@ -55,26 +45,26 @@ TEST_F(SoundListener, EveryCueIsHeardButNothingWhilePausedOrMuted) {
   placed.clears[1] = {2, 0, 3, 3, 30};
   uint64_t before = SoundMixer().VoicesBegun();
   listener_.OnGameEvent(game_, placed);
-  EXPECT_EQ(BegunSince(before, 3), 3u) << "the knock and two notes";
+  EXPECT_EQ(VoicesBegunSince(before, 3), 3u) << "the knock and two notes";
 
   const TGameEvent skipped = Event(GameEventKind::kSkipped);
   before = SoundMixer().VoicesBegun();
   listener_.OnGameEvent(game_, Event(GameEventKind::kPaused));
   listener_.OnGameEvent(game_, skipped);
   listener_.OnGameEvent(game_, placed);
-  EXPECT_EQ(BegunSince(before, 0), 0u) << "heard while paused";
+  EXPECT_EQ(VoicesBegunSince(before, 0), 0u) << "heard while paused";
   listener_.OnGameEvent(game_, Event(GameEventKind::kResumed));
   listener_.OnGameEvent(game_, skipped);
-  EXPECT_EQ(BegunSince(before, 1), 1u);
+  EXPECT_EQ(VoicesBegunSince(before, 1), 1u);
 
   pzSound::Muted = 1;
   before = SoundMixer().VoicesBegun();
   listener_.OnGameEvent(game_, skipped);
   listener_.OnGameRecorded(game_, TGameRecord{});
-  EXPECT_EQ(BegunSince(before, 0), 0u) << "heard while muted";
+  EXPECT_EQ(VoicesBegunSince(before, 0), 0u) << "heard while muted";
   pzSound::Muted = 0;
   listener_.OnGameRecorded(game_, TGameRecord{});
-  EXPECT_EQ(BegunSince(before, 1), 1u) << "the end";
+  EXPECT_EQ(VoicesBegunSince(before, 1), 1u) << "the end";
 }
 
 TEST_F(SoundListener, AVolumeChangedOrAMuteEndedTapsOnceAtTheNewLevel) {
@@ -97,7 +87,7 @@ TEST_F(SoundListener, AVolumeChangedOrAMuteEndedTapsOnceAtTheNewLevel) {
   for (const auto& c : changes) {
     const uint64_t before = SoundMixer().VoicesBegun();
     c.change();
-    EXPECT_EQ(BegunSince(before, c.taps), c.taps) << c.what;
+    EXPECT_EQ(VoicesBegunSince(before, c.taps), c.taps) << c.what;
   }
   pzSound::Volume = pzSound::kDefaultVolume;
 }
