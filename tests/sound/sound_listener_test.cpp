@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <thread>
-
 #include "platform/audio.h"
 #include "play/game.h"
 #include "sound/sound.h"
@@ -15,8 +11,6 @@
 #include "support/scratch_dir.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 class SoundListener : public ::testing::Test {
  protected:
