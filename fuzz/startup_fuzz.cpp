@@ -126,37 +126,28 @@ void FirstFrame() {
   app::FramePass(MainMenu);
 }
 
+// The bytes of `input` after the marker "\0name\0" become the file `name` (none without the marker) and are
+// cut from it; gives the file as it is now.
+std::string SplitOffFile(std::string& input, const std::string& name) {
+  const std::string marker = std::string(1, '\0') + name + std::string(1, '\0');
+  const size_t at = input.find(marker);
+  std::filesystem::remove(name);
+  if (at != std::string::npos) {
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << input.substr(at + marker.size());
+    input.resize(at);
+  }
+  return ReadBytes(name.c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterScratchDir();
   std::string input(reinterpret_cast<const char*>(data), size);
-  static const std::string kRecordsMarker("\0records.ini\0", 13);
-  const size_t recordsMarker = input.find(kRecordsMarker);
-  std::filesystem::remove("records.ini");
-  if (recordsMarker != std::string::npos) {
-    std::ofstream("records.ini", std::ios::binary | std::ios::trunc)
-        << input.substr(recordsMarker + kRecordsMarker.size());
-    input.resize(recordsMarker);
-  }
-  const std::string records = ReadBytes("records.ini");
-  static const std::string kDailyMarker("\0daily.ini\0", 11);
-  const size_t dailyMarker = input.find(kDailyMarker);
-  std::filesystem::remove("daily.ini");
-  if (dailyMarker != std::string::npos) {
-    std::ofstream("daily.ini", std::ios::binary | std::ios::trunc)
-        << input.substr(dailyMarker + kDailyMarker.size());
-    input.resize(dailyMarker);
-  }
-  const std::string daily = ReadBytes("daily.ini");
-  static const std::string kMarker("\0game.ini\0", 10);
-  const size_t marker = input.find(kMarker);
-  const std::string bytes = input.substr(0, marker);
-  std::filesystem::remove("game.ini");
-  if (marker != std::string::npos) {
-    std::ofstream("game.ini", std::ios::binary | std::ios::trunc) << input.substr(marker + kMarker.size());
-  }
-  const std::string kept = ReadBytes("game.ini");
+  const std::string records = SplitOffFile(input, "records.ini");
+  const std::string daily = SplitOffFile(input, "daily.ini");
+  const std::string kept = SplitOffFile(input, "game.ini");
+  const std::string& bytes = input;
   std::ofstream("config.ini", std::ios::binary | std::ios::trunc) << bytes;
 
   StartUp();
