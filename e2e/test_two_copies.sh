@@ -19,16 +19,19 @@ run="${E2E_DIR}/run"
 ini="${run}/config.ini"
 
 # Copies a whole config.ini again and again until told to stop; counts the reads and the copies that are
-# not a whole file (twelve lines, the last one empty).
+# not a whole file (twelve lines, the last one empty). Each copy opens the file once and reads it, as any
+# program reading it would: cp is not used, since it refuses a file swapped between its look at the name
+# and its open ("replaced while being copied"), which is the very swap that keeps the file whole.
 reader() {
   local reads=0 partial=0 snap="${E2E_DIR}/snap"
   while [[ ! -e "${E2E_DIR}/stop" ]]; do
-    if cp "${ini}" "${snap}" 2>/dev/null && [[ "$(grep -c $'\r$' "${snap}")" == 12 ]] &&
+    if cat "${ini}" >"${snap}" 2>"${E2E_DIR}/read.err" && [[ "$(grep -c $'\r$' "${snap}")" == 12 ]] &&
       [[ "$(tail -c 4 "${snap}" | od -An -tx1 | tr -d ' \n')" == 0d0a0d0a ]]; then
       :
     else
       partial=$((partial + 1))
       cp "${snap}" "${E2E_DIR}/partial.${partial}" 2>/dev/null || true
+      cp "${E2E_DIR}/read.err" "${E2E_DIR}/partial.${partial}.err" 2>/dev/null || true
     fi
     reads=$((reads + 1))
   done
@@ -110,7 +113,7 @@ wait "${READER_PID}"
 READER_PID=""
 read -r reads partial < "${E2E_DIR}/reader"
 echo "the reader copied config.ini ${reads} times"
-((partial == 0)) || fail "the reader saw ${partial} partial files (kept in ${E2E_DIR})"
+((partial == 0)) || fail "the reader saw ${partial} partial files (kept as partial.N, what the read said as partial.N.err)"
 ((reads >= 20)) || fail "the reader copied config.ini only ${reads} times"
 
 # Both leave: Escape to the main menu, Escape again ends the program.
