@@ -1,6 +1,8 @@
 // Replaying a frame record: which areas are drawn, what covers them, atlas cells, and batching primitives.
 #include "platform/frame/frame_record.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -21,6 +23,26 @@ constexpr size_t kMostJoins = 5;
 
 int Pixels(const PixelBox& box) { return (box.x1 - box.x0) * (box.y1 - box.y0); }
 
+// The side of the oval mask that large ovals are stretched from while the window is dragged: larger than
+// the largest highlight of a glass cell at 1920 x 1080, so that it is mostly drawn smaller.
+constexpr int kOvalMaskSide = 512;
+
+// A circle filling a square of side x side: its coverage of each texel, a byte a texel, smooth over a texel
+// at the edge.
+std::vector<uint8_t> OvalMask(int side) {
+  std::vector<uint8_t> mask(static_cast<size_t>(side) * static_cast<size_t>(side));
+  const float r = static_cast<float>(side) / 2.0f;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - r;
+      const float dy = static_cast<float>(y) + 0.5f - r;
+      const float inside = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+      mask[static_cast<size_t>(y * side + x)] = static_cast<uint8_t>(std::lround(inside * 255.0f));
+    }
+  }
+  return mask;
+}
+
 }  // namespace
 
 bool FrameRecord::Replay(bool targetShowsLast) {
@@ -29,15 +51,21 @@ bool FrameRecord::Replay(bool targetShowsLast) {
   if (cells_.Full()) cells_.Empty();
   const PixelBox window{0, 0, width_, height_};
   const bool cells = reuse_ && prims_.size() + repeatedPrims_ >= kCellsFromPrims && CellTexture();
+  // A rough frame is always drawn whole (it follows a new size); so is the exact one after it.
+  const bool rough = cleared_ && reuse_ && roughNext_;
   if (!cleared_) {
     // More drawing on top of what is there.
-    ReplayArea(window, false, cells);
-  } else if (!reuse_ || !targetShowsLast || !trackDamage_) {
-    ReplayArea(window, true, cells);
+    ReplayArea(window, false, cells, false);
+  } else if (!reuse_ || !targetShowsLast || !trackDamage_ || rough || roughShown_) {
+    ReplayArea(window, true, cells, rough);
   } else {
     for (const PixelBox& area : damage_.FindDirty()) {
-      ReplayArea(area, true, cells && Pixels(area) >= kCellsFromArea);
+      ReplayArea(area, true, cells && Pixels(area) >= kCellsFromArea, false);
     }
+  }
+  if (cleared_) {
+    roughShown_ = rough;
+    roughNext_ = false;
   }
   if (trackDamage_) damage_.Shown();
   const bool fromClear = cleared_;
@@ -63,7 +91,7 @@ const std::vector<Primitive>& FrameRecord::PrimitivesFor(const PixelBox& area) {
   return areaPrims_;
 }
 
-void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
+void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells, bool rough) {
   replayed_.push_back(area);
   const std::vector<Primitive>& prims = PrimitivesFor(area);
   const bool whole = area == PixelBox{0, 0, width_, height_};
@@ -139,6 +167,14 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
         continue;
       }
     }
+    if (rough && p.kind == PrimKind::kOval && p.blend != kBlendNone && Pixels(bounds) >= kMaskFromArea &&
+        OvalTexture()) {
+      // While the window is dragged, a new size every frame: no oval of this size has a mask, and its
+      // polygon's thin triangles are what such a frame draws most slowly.
+      BatchRoughOval(p, area);
+      ++i;
+      continue;
+    }
     if (reuse_ && p.kind == PrimKind::kOval && Pixels(bounds) >= kMaskFromArea &&
         bounds.x1 - bounds.x0 <= CellAtlas::kSide && bounds.y1 - bounds.y0 <= CellAtlas::kSide &&
         (whole ? cellTexture_ != nullptr : CellTexture())) {
@@ -199,6 +235,39 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
   if (!whole) target_.Scissor(nullptr);
 }
 
+void FrameRecord::BatchRoughOval(const Primitive& p, const PixelBox& area) {
+  const PixelBox bounds = p.Bounds();
+  const OvalBox& o = p.oval;
+  const float w = o.x1 - o.x0;
+  const float h = o.y1 - o.y0;
+  // The box inside the oval (half sides of its radii over the square root of 2), a pixel short of it on
+  // every side, where the stretched mask is wholly opaque.
+  constexpr float kInside = 0.70710678f / 2.0f;
+  const float cx = (o.x0 + o.x1) / 2.0f;
+  const float cy = (o.y0 + o.y1) / 2.0f;
+  const PixelBox inner = Intersect(
+      {static_cast<int>(std::ceil(cx - w * kInside)) + 1, static_cast<int>(std::ceil(cy - h * kInside)) + 1,
+       static_cast<int>(std::floor(cx + w * kInside)) - 1,
+       static_cast<int>(std::floor(cy + h * kInside)) - 1},
+      bounds);
+  parts_.clear();
+  if (inner.Empty()) {
+    parts_.push_back(bounds);
+  } else {
+    if (const PixelBox cut = Intersect(inner, area); !cut.Empty())
+      AddQuad(screen_.Join(p.blend, nullptr, cut), inner, 0, 0, 0, 0, p.rgba);
+    AppendOutside(bounds, inner, parts_);
+  }
+  const auto u = [&](int x) { return (static_cast<float>(x) - o.x0) / w; };
+  const auto v = [&](int y) { return (static_cast<float>(y) - o.y0) / h; };
+  for (const PixelBox& part : parts_) {
+    const PixelBox cut = Intersect(part, area);
+    if (cut.Empty()) continue;
+    AddQuad(screen_.Join(p.blend, ovalTexture_, cut), part, u(part.x0), v(part.y0), u(part.x1), v(part.y1),
+            p.rgba);
+  }
+}
+
 bool FrameRecord::UncoveredParts(const std::vector<Primitive>& prims, size_t i, const PixelBox& cut) {
   parts_.assign(1, cut);
   for (size_t k = i + 1; k < prims.size() && !parts_.empty(); ++k) {
@@ -257,6 +326,14 @@ bool FrameRecord::CellTexture() {
     }
   }
   return cellTexture_ != nullptr;
+}
+
+bool FrameRecord::OvalTexture() {
+  if (ovalTexture_ == nullptr && !ovalTextureTried_) {
+    ovalTextureTried_ = true;
+    ovalTexture_ = target_.MakeMaskTexture(kOvalMaskSide, OvalMask(kOvalMaskSide));
+  }
+  return ovalTexture_ != nullptr;
 }
 
 void FrameRecord::DrawPendingCells(const std::vector<Primitive>& prims) {
