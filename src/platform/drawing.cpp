@@ -173,9 +173,8 @@ namespace platform {
 namespace {
 
 // Of the fonts made from these bytes that still exist (and are not stand-ins themselves), the one nearest
-// in size, the larger of two as near; null when there is none. Forgets the fonts that are gone.
+// in size, the larger of two as near; null when there is none.
 ImageFont NearestFontMade(PlatformState& s, const unsigned char* data, bool smooth, int size) {
-  std::erase_if(s.fontsMade, [](const std::weak_ptr<TImageFont>& font) { return font.expired(); });
   ImageFont nearest;
   for (const std::weak_ptr<TImageFont>& made : s.fontsMade) {
     ImageFont font = made.lock();
@@ -205,7 +204,10 @@ ImageFont LoadImageFont(const std::string& locator, int size, int style) {
       font = TImageFont::StandIn(nearest, size);
   }
   if (!font) font = TImageFont::FromTrueType(data.data, data.size, size, smooth);
-  if (font) s.fontsMade.push_back(font);
+  if (font) {
+    std::erase_if(s.fontsMade, [](const std::weak_ptr<TImageFont>& made) { return made.expired(); });
+    s.fontsMade.push_back(font);
+  }
   return font;
 }
 

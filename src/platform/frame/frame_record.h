@@ -112,6 +112,14 @@ class FrameRecord {
   void ReplayArea(const PixelBox& area, bool fill, bool cells, bool rough);
   // Adds a large oval as the shared oval mask stretched to its box, the box well inside it a plain quad.
   void BatchRoughOval(const Primitive& p, const PixelBox& area);
+  // Where a pixel column (or row) shows a mask: its texture coordinate is (pixel + offset) / scale.
+  struct MaskAxis {
+    float offset;
+    float scale;
+  };
+  // Adds an oval as the plain box `inside` it (cut to its bounds) and the rest of its bounds from a mask.
+  void BatchOvalFromMask(const Primitive& p, const PixelBox& inside, const PixelBox& area, void* texture,
+                         MaskAxis x, MaskAxis y);
   // Adds one primitive to the batches, moved by (dx, dy) and cut to `area`.
   void BatchPrimitive(Batcher& batcher, const Primitive& p, int dx, int dy, const PixelBox& area);
   // The parts of prims[i] (a rectangle), cut to `cut`, that no opaque rectangle drawn after it hides, in
@@ -141,7 +149,7 @@ class FrameRecord {
   std::vector<Repeated> repeated_;
   size_t repeatedPrims_ = 0;  // how many primitives they hold
   std::vector<FrameTexture> frameTextures_;
-  bool cleared_ = false;  // the recording began with a clear
+  bool cleared_ = false;     // the recording began with a clear
   bool roughNext_ = false;   // the next frame from a clear may be drawn roughly
   bool roughShown_ = false;  // the frame replayed last was drawn roughly
   std::array<uint8_t, 3> clearColour_{};

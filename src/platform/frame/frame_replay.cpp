@@ -191,26 +191,12 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells, bool r
                 : place(key, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0,
                         CellAtlas::Pending{i, i + 1, {}, {}, true}, slot)) {
         // The box wholly inside it is a plain rectangle, which costs the rasteriser less again than a
-        // texture; only the rest comes from the mask.
-        PixelBox inner = outliner_.InnerBox(outliner_.Outline(p));
-        inner = Intersect({inner.x0 + p.cx0, inner.y0 + p.cy0, inner.x1 + p.cx0, inner.y1 + p.cy0}, bounds);
-        parts_.clear();
-        if (inner.Empty()) {
-          parts_.push_back(bounds);
-        } else {
-          if (const PixelBox cut = Intersect(inner, area); !cut.Empty())
-            AddQuad(screen_.Join(p.blend, nullptr, cut), inner, 0, 0, 0, 0, p.rgba);
-          AppendOutside(bounds, inner, parts_);
-        }
+        // texture; only the rest comes from the mask, texel for pixel.
+        const PixelBox inner = outliner_.InnerBox(outliner_.Outline(p));
         const auto side = static_cast<float>(CellAtlas::kSide);
-        for (const PixelBox& part : parts_) {
-          const PixelBox cut = Intersect(part, area);
-          if (cut.Empty()) continue;  // the area is drawn alone: what lies outside it is not drawn now
-          const auto u = [&](int x) { return static_cast<float>(slot.x0 + x - bounds.x0) / side; };
-          const auto v = [&](int y) { return static_cast<float>(slot.y0 + y - bounds.y0) / side; };
-          AddQuad(screen_.Join(p.blend, cellTexture_, cut), part, u(part.x0), v(part.y0), u(part.x1),
-                  v(part.y1), p.rgba);
-        }
+        BatchOvalFromMask(p, {inner.x0 + p.cx0, inner.y0 + p.cy0, inner.x1 + p.cx0, inner.y1 + p.cy0}, area,
+                          cellTexture_, {static_cast<float>(slot.x0 - bounds.x0), side},
+                          {static_cast<float>(slot.y0 - bounds.y0), side});
         ++i;
         continue;
       }
@@ -236,7 +222,6 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells, bool r
 }
 
 void FrameRecord::BatchRoughOval(const Primitive& p, const PixelBox& area) {
-  const PixelBox bounds = p.Bounds();
   const OvalBox& o = p.oval;
   const float w = o.x1 - o.x0;
   const float h = o.y1 - o.y0;
@@ -245,11 +230,16 @@ void FrameRecord::BatchRoughOval(const Primitive& p, const PixelBox& area) {
   constexpr float kInside = 0.70710678f / 2.0f;
   const float cx = (o.x0 + o.x1) / 2.0f;
   const float cy = (o.y0 + o.y1) / 2.0f;
-  const PixelBox inner = Intersect(
-      {static_cast<int>(std::ceil(cx - w * kInside)) + 1, static_cast<int>(std::ceil(cy - h * kInside)) + 1,
-       static_cast<int>(std::floor(cx + w * kInside)) - 1,
-       static_cast<int>(std::floor(cy + h * kInside)) - 1},
-      bounds);
+  const PixelBox inner{
+      static_cast<int>(std::ceil(cx - w * kInside)) + 1, static_cast<int>(std::ceil(cy - h * kInside)) + 1,
+      static_cast<int>(std::floor(cx + w * kInside)) - 1, static_cast<int>(std::floor(cy + h * kInside)) - 1};
+  BatchOvalFromMask(p, inner, area, ovalTexture_, {-o.x0, w}, {-o.y0, h});
+}
+
+void FrameRecord::BatchOvalFromMask(const Primitive& p, const PixelBox& inside, const PixelBox& area,
+                                    void* texture, MaskAxis x, MaskAxis y) {
+  const PixelBox bounds = p.Bounds();
+  const PixelBox inner = Intersect(inside, bounds);
   parts_.clear();
   if (inner.Empty()) {
     parts_.push_back(bounds);
@@ -258,12 +248,12 @@ void FrameRecord::BatchRoughOval(const Primitive& p, const PixelBox& area) {
       AddQuad(screen_.Join(p.blend, nullptr, cut), inner, 0, 0, 0, 0, p.rgba);
     AppendOutside(bounds, inner, parts_);
   }
-  const auto u = [&](int x) { return (static_cast<float>(x) - o.x0) / w; };
-  const auto v = [&](int y) { return (static_cast<float>(y) - o.y0) / h; };
+  const auto u = [&](int px) { return (static_cast<float>(px) + x.offset) / x.scale; };
+  const auto v = [&](int py) { return (static_cast<float>(py) + y.offset) / y.scale; };
   for (const PixelBox& part : parts_) {
     const PixelBox cut = Intersect(part, area);
-    if (cut.Empty()) continue;
-    AddQuad(screen_.Join(p.blend, ovalTexture_, cut), part, u(part.x0), v(part.y0), u(part.x1), v(part.y1),
+    if (cut.Empty()) continue;  // the area is drawn alone: what lies outside it is not drawn now
+    AddQuad(screen_.Join(p.blend, texture, cut), part, u(part.x0), v(part.y0), u(part.x1), v(part.y1),
             p.rgba);
   }
 }
