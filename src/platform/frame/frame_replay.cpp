@@ -181,7 +181,7 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells, bool r
       // A large oval as one quad of its mask from the atlas, in its own colour and blend: the same pixels as
       // its polygon (which the mask was drawn from), and the rasteriser fills whole blocks of a quad where a
       // polygon's thin triangles cost it several times as much. Ovals alike in all but colour share a mask.
-      // A whole window (the first frames at a new size, over and over while the window is dragged) makes no
+      // A whole window (the first frame at a new size, or the first once a drag through sizes ends) makes no
       // new mask, nor the atlas itself: drawing into the atlas holds the frame up until the mask is drawn,
       // which would cost more than the polygon (and the first frame is shown sooner without making it). The
       // frames after it, drawn where they changed, make the masks.
