@@ -28,6 +28,7 @@ class NoDisplay final : public platform::ReplayTarget {
  public:
   void* FontTexture(const TImageFont& /*font*/) override { return nullptr; }
   void* MakeCellTexture(int /*side*/) override { return nullptr; }
+  void* MakeMaskTexture(int /*side*/, const std::vector<uint8_t>& /*coverage*/) override { return nullptr; }
   void DrawInto(void* /*texture*/) override {}
   void Scissor(const platform::PixelBox* /*area*/) override {}
   void ClearWindow(uint8_t /*r*/, uint8_t /*g*/, uint8_t /*b*/) override {}

@@ -51,7 +51,9 @@ class Renderer {
   // Shows the frame.
   virtual void Present() = 0;
   // The window's drawable now has this size: everything made for the old one is made again (between frames).
-  virtual void Resize(int /*width*/, int /*height*/) {}
+  // `dragged`: the frame before was at a new size too (the window is being dragged through sizes), so this
+  // frame may be drawn more cheaply than exactly; the first frame at a size that holds is drawn exactly.
+  virtual void Resize(int /*width*/, int /*height*/, bool /*dragged*/) {}
   // The driver's name, for messages.
   virtual std::string Name() const = 0;
 };

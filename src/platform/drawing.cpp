@@ -1,6 +1,9 @@
 // The platform API's drawing state, primitives and text: state kept as set, clamped only when drawn.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/font.h"
@@ -27,7 +30,11 @@ const DrawState& CurrentDrawState(PlatformState& s) {
 
 const ImageFont& CurrentFont() {
   PlatformState& s = Platform();
-  if (s.font) return s.font;
+  if (s.font) {
+    // A stand-in made while the window was dragged becomes the exact font once the size holds.
+    if (s.font->IsStandIn() && !s.dragged) s.font->Rasterise();
+    return s.font;
+  }
   if (!s.builtinFont) {
     const IncbinData data = EmbeddedFontData();
     s.builtinFont = TImageFont::FromTrueType(data.data, data.size, 14, true);
@@ -162,11 +169,46 @@ void EndGroup() {
 
 // --- fonts and text ---------------------------------------------------------------------------------------
 
+namespace platform {
+namespace {
+
+// Of the fonts made from these bytes that still exist (and are not stand-ins themselves), the one nearest
+// in size, the larger of two as near; null when there is none.
+ImageFont NearestFontMade(PlatformState& s, const unsigned char* data, bool smooth, int size) {
+  ImageFont nearest;
+  for (const std::weak_ptr<TImageFont>& made : s.fontsMade) {
+    ImageFont font = made.lock();
+    if (!font || font->IsStandIn() || !font->MadeFrom(data, smooth)) continue;
+    const int off = std::abs(font->PixelSize() - size);
+    const int best = nearest ? std::abs(nearest->PixelSize() - size) : 0;
+    if (!nearest || off < best || (off == best && font->PixelSize() > nearest->PixelSize())) nearest = font;
+  }
+  return nearest;
+}
+
+}  // namespace
+}  // namespace platform
+
 ImageFont LoadImageFont(const std::string& locator, int size, int style) {
   static const std::string kIncbin = "incbin::";
   if (locator.rfind(kIncbin, 0) != 0) return nullptr;  // only embedded fonts are ever loaded
   const IncbinData data = FindIncbin(locator.substr(kIncbin.size()));
-  return TImageFont::FromTrueType(data.data, data.size, size, (style & 4) != 0);
+  if (data.data == nullptr || data.size == 0) return nullptr;
+  auto& s = Platform();
+  const bool smooth = (style & 4) != 0;
+  // While the window is dragged through sizes, a new one every frame, rasterising a font for each would
+  // hold frames up: the nearest font made stands in, scaled, until it is drawn once the size holds.
+  ImageFont font;
+  if (s.dragged) {
+    if (const ImageFont nearest = platform::NearestFontMade(s, data.data, smooth, size))
+      font = TImageFont::StandIn(nearest, size);
+  }
+  if (!font) font = TImageFont::FromTrueType(data.data, data.size, size, smooth);
+  if (font) {
+    std::erase_if(s.fontsMade, [](const std::weak_ptr<TImageFont>& made) { return made.expired(); });
+    s.fontsMade.push_back(font);
+  }
+  return font;
 }
 
 void SetImageFont(const ImageFont& font) { Platform().font = font; }

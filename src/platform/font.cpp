@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -59,6 +60,9 @@ std::shared_ptr<TImageFont> TImageFont::FromTrueType(const unsigned char* data, 
 
   std::shared_ptr<TImageFont> font(new TImageFont());
   font->pixelSize_ = pixelSize;
+  font->data_ = data;
+  font->size_ = size;
+  font->smooth_ = smooth;
   font->lineHeight_ = static_cast<int>(face.face->size->metrics.height >> 6);
   font->ascender_ = static_cast<int>(face.face->size->metrics.ascender >> 6);
 
@@ -119,4 +123,35 @@ std::shared_ptr<TImageFont> TImageFont::FromTrueType(const unsigned char* data, 
     }
   }
   return font;
+}
+
+std::shared_ptr<TImageFont> TImageFont::StandIn(const std::shared_ptr<const TImageFont>& near,
+                                                int pixelSize) {
+  if (!near || near->pixelSize_ <= 0 || pixelSize <= 0) return nullptr;
+  std::shared_ptr<TImageFont> font(new TImageFont());
+  const float scale = static_cast<float>(pixelSize) / static_cast<float>(near->pixelSize_);
+  const auto scaled = [scale](int v) { return static_cast<int>(std::lround(static_cast<float>(v) * scale)); };
+  font->pixelSize_ = pixelSize;
+  font->lineHeight_ = scaled(near->lineHeight_);
+  font->ascender_ = scaled(near->ascender_);
+  // The images stay where they are in the atlas; only where they go on the pen is scaled.
+  font->glyphs_ = near->glyphs_;
+  for (GlyphInfo& glyph : font->glyphs_) {
+    glyph.bearingX = scaled(glyph.bearingX);
+    glyph.bearingY = scaled(glyph.bearingY);
+    glyph.advance = scaled(glyph.advance);
+  }
+  font->glyphScale_ = near->glyphScale_ * scale;
+  font->atlasOwner_ = near->atlasOwner_ ? near->atlasOwner_ : near;
+  font->data_ = near->data_;
+  font->size_ = near->size_;
+  font->smooth_ = near->smooth_;
+  return font;
+}
+
+void TImageFont::Rasterise() {
+  if (!IsStandIn()) return;
+  const std::shared_ptr<TImageFont> exact = FromTrueType(data_, size_, pixelSize_, smooth_);
+  if (!exact) return;
+  *this = *exact;  // its Id too, which no cache has seen
 }

@@ -1,4 +1,4 @@
-// A TrueType face at one pixel size: metrics for layout and one glyph atlas for drawing.
+// A TrueType face at one pixel size: metrics for layout and one glyph atlas for drawing, or a cheap stand-in.
 #pragma once
 
 #include <array>
@@ -29,6 +29,15 @@ class TImageFont {
   // A font with fixed metrics and no glyph images, for layout tests: every character advances
   // `advance`, a space `spaceAdvance`, and lines are `lineHeight` high.
   static std::shared_ptr<TImageFont> WithFixedMetrics(int advance, int spaceAdvance, int lineHeight);
+  // A stand-in at pixelSize for a font of the same face not rasterised yet: `near`'s glyph images drawn
+  // scaled to that size, its metrics scaled alike. Cheap; Rasterise() later makes it the exact font.
+  static std::shared_ptr<TImageFont> StandIn(const std::shared_ptr<const TImageFont>& near, int pixelSize);
+  // Whether this is a stand-in not rasterised yet.
+  bool IsStandIn() const { return atlasOwner_ != nullptr; }
+  // Makes a stand-in the font FromTrueType makes at its size, in place (a new Id); nothing for others.
+  void Rasterise();
+  // Whether FromTrueType made it from these bytes, smoothed as asked (a stand-in counts as its face's).
+  bool MadeFrom(const unsigned char* data, bool smooth) const { return data_ == data && smooth_ == smooth; }
 
   int PixelSize() const { return pixelSize_; }
   // size->metrics.height of the face, in whole pixels.
@@ -37,11 +46,14 @@ class TImageFont {
   int Advance(unsigned char c) const { return glyphs_[c].advance; }
   int Width(const std::string& text) const;
   const GlyphInfo& Glyph(unsigned char c) const { return glyphs_[c]; }
+  // Window pixels a glyph image's texel covers at scale 1: 1, or a stand-in's size over its images'.
+  float GlyphScale() const { return glyphScale_; }
 
-  // The atlas: one byte of coverage per pixel, row by row.
-  int AtlasWidth() const { return atlasWidth_; }
-  int AtlasHeight() const { return atlasHeight_; }
-  const std::vector<uint8_t>& AtlasPixels() const { return atlas_; }
+  // The atlas: one byte of coverage per pixel, row by row. A stand-in shows its nearest font's.
+  const TImageFont& AtlasOwner() const { return atlasOwner_ ? *atlasOwner_ : *this; }
+  int AtlasWidth() const { return AtlasOwner().atlasWidth_; }
+  int AtlasHeight() const { return AtlasOwner().atlasHeight_; }
+  const std::vector<uint8_t>& AtlasPixels() const { return AtlasOwner().atlas_; }
 
   // A slot for the renderer's copy of the atlas (a texture), made on first use and dropped with the font.
   mutable std::shared_ptr<void> rendererData;
@@ -58,6 +70,12 @@ class TImageFont {
   int atlasHeight_ = 0;
   std::vector<uint8_t> atlas_;
   uint64_t id_ = 0;
+  float glyphScale_ = 1.0f;
+  std::shared_ptr<const TImageFont> atlasOwner_;  // a stand-in's nearest font
+  // The face's bytes and smoothing, kept to rasterise a stand-in.
+  const unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool smooth_ = false;
 };
 
 // The font compiled into the program (Comfortaa Bold), for the built-in font and for registration.

@@ -37,6 +37,10 @@ struct PlatformState {
   int pendingWidth = 0;
   int pendingHeight = 0;
   int resizes = 0;  // new sizes applied since WindowResized() last asked
+  // The frame before this one began at a new size; and so did this one after it: the window is being
+  // dragged through sizes, and this frame may be drawn more cheaply than exactly (fonts stand in scaled).
+  bool resizedBefore = false;
+  bool dragged = false;
 
   uint8_t clsR = 0, clsG = 0, clsB = 0;
 
@@ -69,6 +73,8 @@ struct PlatformState {
   Renderer* renderer = nullptr;
   ImageFont font;
   ImageFont builtinFont;
+  // The fonts LoadImageFont made, for a stand-in's nearest size while the window is dragged.
+  std::vector<std::weak_ptr<TImageFont>> fontsMade;
 
   std::map<int, int> keyHits;
   // Presses made with Ctrl held, by key.

@@ -20,18 +20,22 @@ void UseWindowSystem(std::unique_ptr<WindowSystem> system) {
 namespace {
 
 // Makes a new drawable size reported by the window the one frames are drawn at: the viewport, when it was
-// the whole window, becomes the whole new window, and the renderer makes everything again for it.
+// the whole window, becomes the whole new window, and the renderer makes everything again for it. A new
+// size in two frames running is a window being dragged through sizes.
 void ApplyPendingSize(PlatformState& s) {
   const int width = s.pendingWidth;
   const int height = s.pendingHeight;
-  if (width <= 0 || height <= 0 || (width == s.width && height == s.height)) return;
+  const bool resized = width > 0 && height > 0 && (width != s.width || height != s.height);
+  s.dragged = resized && s.resizedBefore;
+  s.resizedBefore = resized;
+  if (!resized) return;
   if (s.drawing.viewport == ClipRect{0, 0, s.width, s.height}) {
     s.drawing.viewport = {0, 0, width, height};
     s.drawStateStale = true;
   }
   s.width = width;
   s.height = height;
-  if (s.renderer != nullptr) s.renderer->Resize(width, height);
+  if (s.renderer != nullptr) s.renderer->Resize(width, height, s.dragged);
   ++s.resizes;
 }
 
@@ -81,6 +85,8 @@ int Graphics(int width, int height, int /*depth*/, int /*hertz*/, int flags) {
   s.pendingWidth = width;
   s.pendingHeight = height;
   s.resizes = 0;
+  s.resizedBefore = false;
+  s.dragged = false;
   s.drawing.viewport = {0, 0, width, height};
   s.drawStateStale = true;
   s.pacing.Restart();

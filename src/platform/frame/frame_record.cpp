@@ -40,7 +40,8 @@ FrameRecord::FrameRecord(ReplayTarget& target, int width, int height, bool track
   screen_.Reset(width_, height_);
 }
 
-void FrameRecord::Resize(int width, int height) {
+void FrameRecord::Resize(int width, int height, bool rough) {
+  roughNext_ = rough;
   width_ = std::clamp(width, 0, 32767);
   height_ = std::clamp(height, 0, 32767);
   ForgetRecorded();
@@ -146,12 +147,13 @@ void FrameRecord::EndGroup() {
 }
 
 uint16_t FrameRecord::FrameTextureIndex(const TImageFont& font, void* texture) {
+  const TImageFont& owner = font.AtlasOwner();  // a stand-in draws from its nearest font's texture
   for (size_t i = 0; i < frameTextures_.size(); ++i) {
-    if (frameTextures_[i].texture == texture && frameTextures_[i].fontId == font.Id()) {
+    if (frameTextures_[i].texture == texture && frameTextures_[i].fontId == owner.Id()) {
       return static_cast<uint16_t>(i);
     }
   }
-  frameTextures_.push_back({texture, font.rendererData, font.Id()});
+  frameTextures_.push_back({texture, owner.rendererData, owner.Id()});
   return static_cast<uint16_t>(frameTextures_.size() - 1);
 }
 
@@ -172,6 +174,9 @@ void FrameRecord::DrawGlyphs(const TImageFont& font, const std::string& text, fl
   const float atlasW = static_cast<float>(font.AtlasWidth());
   const float atlasH = static_cast<float>(font.AtlasHeight());
   const float baseline = y + static_cast<float>(font.Ascender()) * sy;
+  // A stand-in's glyph images are drawn at its size: their texels scaled alike (by 1 for a font's own).
+  const float imageX = sx * font.GlyphScale();
+  const float imageY = sy * font.GlyphScale();
   float pen = x;
   for (const char ch : text) {
     const GlyphInfo& glyph = font.Glyph(static_cast<unsigned char>(ch));
@@ -182,8 +187,8 @@ void FrameRecord::DrawGlyphs(const TImageFont& font, const std::string& text, fl
 
     float qx0 = Snap(left);
     float qy0 = Snap(top);
-    float qx1 = Snap(left + static_cast<float>(glyph.width) * sx);
-    float qy1 = Snap(top + static_cast<float>(glyph.height) * sy);
+    float qx1 = Snap(left + static_cast<float>(glyph.width) * imageX);
+    float qy1 = Snap(top + static_cast<float>(glyph.height) * imageY);
     float u0 = static_cast<float>(glyph.atlasX) / atlasW;
     float v0 = static_cast<float>(glyph.atlasY) / atlasH;
     float u1 = static_cast<float>(glyph.atlasX + glyph.width) / atlasW;

@@ -65,7 +65,10 @@ class FrameRecord {
 
   // The target is now this size: nothing recorded or kept for the old one (groups, damage, the clip cut to
   // the window) is used again. The atlas stays: its cells look the same at any window size.
-  void Resize(int width, int height);
+  // With `rough` (the window is being dragged through sizes, a new one every frame), the next frame may be
+  // drawn more cheaply than exactly: large ovals from one mask stretched to their boxes. The frame after a
+  // rough one is drawn whole and exactly, so that nothing rough stays on screen once the size holds.
+  void Resize(int width, int height, bool rough = false);
 
   // Lets go of every texture the recorded frame holds (before the target that made them goes).
   void ReleaseTextures() { frameTextures_.clear(); }
@@ -106,7 +109,17 @@ class FrameRecord {
   const std::vector<Primitive>& PrimitivesFor(const PixelBox& area);
   // Draws every recorded primitive that touches `area` (with a scissor on it when it is not the window),
   // after filling the area with the clear colour when `fill`; `cells` allows atlas cells.
-  void ReplayArea(const PixelBox& area, bool fill, bool cells);
+  void ReplayArea(const PixelBox& area, bool fill, bool cells, bool rough);
+  // Adds a large oval as the shared oval mask stretched to its box, the box well inside it a plain quad.
+  void BatchRoughOval(const Primitive& p, const PixelBox& area);
+  // Where a pixel column (or row) shows a mask: its texture coordinate is (pixel + offset) / scale.
+  struct MaskAxis {
+    float offset;
+    float scale;
+  };
+  // Adds an oval as the plain box `inside` it (cut to its bounds) and the rest of its bounds from a mask.
+  void BatchOvalFromMask(const Primitive& p, const PixelBox& inside, const PixelBox& area, void* texture,
+                         MaskAxis x, MaskAxis y);
   // Adds one primitive to the batches, moved by (dx, dy) and cut to `area`.
   void BatchPrimitive(Batcher& batcher, const Primitive& p, int dx, int dy, const PixelBox& area);
   // The parts of prims[i] (a rectangle), cut to `cut`, that no opaque rectangle drawn after it hides, in
@@ -114,6 +127,8 @@ class FrameRecord {
   bool UncoveredParts(const std::vector<Primitive>& prims, size_t i, const PixelBox& cut);
   // The cell texture, made on first use; false when the target cannot draw into textures.
   bool CellTexture();
+  // The oval mask texture (an oval filling it, white on transparent), made on first use.
+  bool OvalTexture();
   void DrawPendingCells(const std::vector<Primitive>& prims);
 
   ReplayTarget& target_;
@@ -134,7 +149,9 @@ class FrameRecord {
   std::vector<Repeated> repeated_;
   size_t repeatedPrims_ = 0;  // how many primitives they hold
   std::vector<FrameTexture> frameTextures_;
-  bool cleared_ = false;  // the recording began with a clear
+  bool cleared_ = false;     // the recording began with a clear
+  bool roughNext_ = false;   // the next frame from a clear may be drawn roughly
+  bool roughShown_ = false;  // the frame replayed last was drawn roughly
   std::array<uint8_t, 3> clearColour_{};
   Damage damage_;
 
@@ -160,6 +177,8 @@ class FrameRecord {
   Batcher cellBatches_;
   void* cellTexture_ = nullptr;
   bool cellTextureTried_ = false;
+  void* ovalTexture_ = nullptr;
+  bool ovalTextureTried_ = false;
   CellAtlas cells_;
   OvalOutliner outliner_;
 };

@@ -1,6 +1,8 @@
 // Replaying a frame record: which areas are drawn, what covers them, atlas cells, and batching primitives.
 #include "platform/frame/frame_record.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -21,6 +23,26 @@ constexpr size_t kMostJoins = 5;
 
 int Pixels(const PixelBox& box) { return (box.x1 - box.x0) * (box.y1 - box.y0); }
 
+// The side of the oval mask that large ovals are stretched from while the window is dragged: larger than
+// the largest highlight of a glass cell at 1920 x 1080, so that it is mostly drawn smaller.
+constexpr int kOvalMaskSide = 512;
+
+// A circle filling a square of side x side: its coverage of each texel, a byte a texel, smooth over a texel
+// at the edge.
+std::vector<uint8_t> OvalMask(int side) {
+  std::vector<uint8_t> mask(static_cast<size_t>(side) * static_cast<size_t>(side));
+  const float r = static_cast<float>(side) / 2.0f;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - r;
+      const float dy = static_cast<float>(y) + 0.5f - r;
+      const float inside = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+      mask[static_cast<size_t>(y * side + x)] = static_cast<uint8_t>(std::lround(inside * 255.0f));
+    }
+  }
+  return mask;
+}
+
 }  // namespace
 
 bool FrameRecord::Replay(bool targetShowsLast) {
@@ -29,15 +51,21 @@ bool FrameRecord::Replay(bool targetShowsLast) {
   if (cells_.Full()) cells_.Empty();
   const PixelBox window{0, 0, width_, height_};
   const bool cells = reuse_ && prims_.size() + repeatedPrims_ >= kCellsFromPrims && CellTexture();
+  // A rough frame is always drawn whole (it follows a new size); so is the exact one after it.
+  const bool rough = cleared_ && reuse_ && roughNext_;
   if (!cleared_) {
     // More drawing on top of what is there.
-    ReplayArea(window, false, cells);
-  } else if (!reuse_ || !targetShowsLast || !trackDamage_) {
-    ReplayArea(window, true, cells);
+    ReplayArea(window, false, cells, false);
+  } else if (!reuse_ || !targetShowsLast || !trackDamage_ || rough || roughShown_) {
+    ReplayArea(window, true, cells, rough);
   } else {
     for (const PixelBox& area : damage_.FindDirty()) {
-      ReplayArea(area, true, cells && Pixels(area) >= kCellsFromArea);
+      ReplayArea(area, true, cells && Pixels(area) >= kCellsFromArea, false);
     }
+  }
+  if (cleared_) {
+    roughShown_ = rough;
+    roughNext_ = false;
   }
   if (trackDamage_) damage_.Shown();
   const bool fromClear = cleared_;
@@ -63,7 +91,7 @@ const std::vector<Primitive>& FrameRecord::PrimitivesFor(const PixelBox& area) {
   return areaPrims_;
 }
 
-void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
+void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells, bool rough) {
   replayed_.push_back(area);
   const std::vector<Primitive>& prims = PrimitivesFor(area);
   const bool whole = area == PixelBox{0, 0, width_, height_};
@@ -139,13 +167,21 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
         continue;
       }
     }
+    if (rough && p.kind == PrimKind::kOval && p.blend != kBlendNone && Pixels(bounds) >= kMaskFromArea &&
+        OvalTexture()) {
+      // While the window is dragged, a new size every frame: no oval of this size has a mask, and its
+      // polygon's thin triangles are what such a frame draws most slowly.
+      BatchRoughOval(p, area);
+      ++i;
+      continue;
+    }
     if (reuse_ && p.kind == PrimKind::kOval && Pixels(bounds) >= kMaskFromArea &&
         bounds.x1 - bounds.x0 <= CellAtlas::kSide && bounds.y1 - bounds.y0 <= CellAtlas::kSide &&
         (whole ? cellTexture_ != nullptr : CellTexture())) {
       // A large oval as one quad of its mask from the atlas, in its own colour and blend: the same pixels as
       // its polygon (which the mask was drawn from), and the rasteriser fills whole blocks of a quad where a
       // polygon's thin triangles cost it several times as much. Ovals alike in all but colour share a mask.
-      // A whole window (the first frames at a new size, over and over while the window is dragged) makes no
+      // A whole window (the first frame at a new size, or the first once a drag through sizes ends) makes no
       // new mask, nor the atlas itself: drawing into the atlas holds the frame up until the mask is drawn,
       // which would cost more than the polygon (and the first frame is shown sooner without making it). The
       // frames after it, drawn where they changed, make the masks.
@@ -155,26 +191,12 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
                 : place(key, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0,
                         CellAtlas::Pending{i, i + 1, {}, {}, true}, slot)) {
         // The box wholly inside it is a plain rectangle, which costs the rasteriser less again than a
-        // texture; only the rest comes from the mask.
-        PixelBox inner = outliner_.InnerBox(outliner_.Outline(p));
-        inner = Intersect({inner.x0 + p.cx0, inner.y0 + p.cy0, inner.x1 + p.cx0, inner.y1 + p.cy0}, bounds);
-        parts_.clear();
-        if (inner.Empty()) {
-          parts_.push_back(bounds);
-        } else {
-          if (const PixelBox cut = Intersect(inner, area); !cut.Empty())
-            AddQuad(screen_.Join(p.blend, nullptr, cut), inner, 0, 0, 0, 0, p.rgba);
-          AppendOutside(bounds, inner, parts_);
-        }
+        // texture; only the rest comes from the mask, texel for pixel.
+        const PixelBox inner = outliner_.InnerBox(outliner_.Outline(p));
         const auto side = static_cast<float>(CellAtlas::kSide);
-        for (const PixelBox& part : parts_) {
-          const PixelBox cut = Intersect(part, area);
-          if (cut.Empty()) continue;  // the area is drawn alone: what lies outside it is not drawn now
-          const auto u = [&](int x) { return static_cast<float>(slot.x0 + x - bounds.x0) / side; };
-          const auto v = [&](int y) { return static_cast<float>(slot.y0 + y - bounds.y0) / side; };
-          AddQuad(screen_.Join(p.blend, cellTexture_, cut), part, u(part.x0), v(part.y0), u(part.x1),
-                  v(part.y1), p.rgba);
-        }
+        BatchOvalFromMask(p, {inner.x0 + p.cx0, inner.y0 + p.cy0, inner.x1 + p.cx0, inner.y1 + p.cy0}, area,
+                          cellTexture_, {static_cast<float>(slot.x0 - bounds.x0), side},
+                          {static_cast<float>(slot.y0 - bounds.y0), side});
         ++i;
         continue;
       }
@@ -197,6 +219,43 @@ void FrameRecord::ReplayArea(const PixelBox& area, bool fill, bool cells) {
   }
   screen_.Submit();
   if (!whole) target_.Scissor(nullptr);
+}
+
+void FrameRecord::BatchRoughOval(const Primitive& p, const PixelBox& area) {
+  const OvalBox& o = p.oval;
+  const float w = o.x1 - o.x0;
+  const float h = o.y1 - o.y0;
+  // The box inside the oval (half sides of its radii over the square root of 2), a pixel short of it on
+  // every side, where the stretched mask is wholly opaque.
+  constexpr float kInside = 0.70710678f / 2.0f;
+  const float cx = (o.x0 + o.x1) / 2.0f;
+  const float cy = (o.y0 + o.y1) / 2.0f;
+  const PixelBox inner{
+      static_cast<int>(std::ceil(cx - w * kInside)) + 1, static_cast<int>(std::ceil(cy - h * kInside)) + 1,
+      static_cast<int>(std::floor(cx + w * kInside)) - 1, static_cast<int>(std::floor(cy + h * kInside)) - 1};
+  BatchOvalFromMask(p, inner, area, ovalTexture_, {-o.x0, w}, {-o.y0, h});
+}
+
+void FrameRecord::BatchOvalFromMask(const Primitive& p, const PixelBox& inside, const PixelBox& area,
+                                    void* texture, MaskAxis x, MaskAxis y) {
+  const PixelBox bounds = p.Bounds();
+  const PixelBox inner = Intersect(inside, bounds);
+  parts_.clear();
+  if (inner.Empty()) {
+    parts_.push_back(bounds);
+  } else {
+    if (const PixelBox cut = Intersect(inner, area); !cut.Empty())
+      AddQuad(screen_.Join(p.blend, nullptr, cut), inner, 0, 0, 0, 0, p.rgba);
+    AppendOutside(bounds, inner, parts_);
+  }
+  const auto u = [&](int px) { return (static_cast<float>(px) + x.offset) / x.scale; };
+  const auto v = [&](int py) { return (static_cast<float>(py) + y.offset) / y.scale; };
+  for (const PixelBox& part : parts_) {
+    const PixelBox cut = Intersect(part, area);
+    if (cut.Empty()) continue;  // the area is drawn alone: what lies outside it is not drawn now
+    AddQuad(screen_.Join(p.blend, texture, cut), part, u(part.x0), v(part.y0), u(part.x1), v(part.y1),
+            p.rgba);
+  }
 }
 
 bool FrameRecord::UncoveredParts(const std::vector<Primitive>& prims, size_t i, const PixelBox& cut) {
@@ -257,6 +316,14 @@ bool FrameRecord::CellTexture() {
     }
   }
   return cellTexture_ != nullptr;
+}
+
+bool FrameRecord::OvalTexture() {
+  if (ovalTexture_ == nullptr && !ovalTextureTried_) {
+    ovalTextureTried_ = true;
+    ovalTexture_ = target_.MakeMaskTexture(kOvalMaskSide, OvalMask(kOvalMaskSide));
+  }
+  return ovalTexture_ != nullptr;
 }
 
 void FrameRecord::DrawPendingCells(const std::vector<Primitive>& prims) {

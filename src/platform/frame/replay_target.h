@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/frame/batch.h"
 #include "platform/frame/pixel_box.h"
@@ -20,6 +21,9 @@ class ReplayTarget {
   // A texture of side x side to draw atlas cells into, drawn texel for pixel; null when the target cannot
   // draw into textures.
   virtual void* MakeCellTexture(int side) = 0;
+  // A texture of side x side, white with this coverage (a byte a texel, row by row) as alpha, filtered
+  // linearly when drawn at another size; null when it cannot be made.
+  virtual void* MakeMaskTexture(int side, const std::vector<uint8_t>& coverage) = 0;
   // Draws into this texture from now on (null: the window). Lifts the scissor.
   virtual void DrawInto(void* texture) = 0;
   // Limits drawing to the area; null lifts the limit.

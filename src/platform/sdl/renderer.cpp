@@ -40,6 +40,20 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex) && offsetof(Vertex, x) == off
               offsetof(Vertex, r) == offsetof(SDL_Vertex, color) &&
               offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
+// A texture of w x h, white everywhere with this coverage (a byte a texel, row by row) as alpha, so that the
+// vertex colour tints it; filtered linearly, smooth when scaled. Null when it cannot be made.
+SDL_Texture* CoverageTexture(SDL_Renderer* renderer, int w, int h, const std::vector<uint8_t>& coverage) {
+  std::vector<uint32_t> pixels(coverage.size());
+  std::transform(coverage.begin(), coverage.end(), pixels.begin(),
+                 [](uint8_t a) { return (uint32_t{a} << 24) | 0x00FFFFFFu; });
+  SDL_Texture* const texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (texture == nullptr) return nullptr;
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SdlRendererHandle renderer, std::string name, int width, int height)
@@ -61,7 +75,8 @@ SdlRenderer::~SdlRenderer() {
   renderer_.reset();
 }
 
-void* SdlRenderer::FontTexture(const TImageFont& font) {
+void* SdlRenderer::FontTexture(const TImageFont& shown) {
+  const TImageFont& font = shown.AtlasOwner();  // a stand-in draws from its nearest font's atlas
   // Only this renderer stores anything in rendererData, so the slot holds a FontTextureHolder or nothing.
   if (const auto* holder = static_cast<const FontTextureHolder*>(font.rendererData.get())) {
     if (holder->renderer.lock() == rendererAlive_) return holder->texture;
@@ -69,18 +84,15 @@ void* SdlRenderer::FontTexture(const TImageFont& font) {
   const int w = font.AtlasWidth();
   const int h = font.AtlasHeight();
   if (w <= 0 || h <= 0) return nullptr;  // a font without glyph images draws nothing
-
-  // White everywhere, the glyph coverage as alpha: the vertex colour then tints it.
-  const std::vector<uint8_t>& coverage = font.AtlasPixels();
-  std::vector<uint32_t> pixels(coverage.size());
-  std::transform(coverage.begin(), coverage.end(), pixels.begin(),
-                 [](uint8_t a) { return (uint32_t{a} << 24) | 0x00FFFFFFu; });
-  SDL_Texture* const texture =
-      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_Texture* const texture = CoverageTexture(renderer_.get(), w, h, font.AtlasPixels());
   if (texture == nullptr) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // smooth when text is scaled
   font.rendererData = std::make_shared<FontTextureHolder>(texture, rendererAlive_);
+  return texture;
+}
+
+void* SdlRenderer::MakeMaskTexture(int side, const std::vector<uint8_t>& coverage) {
+  SDL_Texture* const texture = CoverageTexture(renderer_.get(), side, side, coverage);
+  if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return texture;
 }
 
@@ -148,11 +160,11 @@ void SdlRenderer::Finish() {
   presentPath_.FinishGl();
 }
 
-void SdlRenderer::Resize(int width, int height) {
+void SdlRenderer::Resize(int width, int height, bool dragged) {
   width_ = std::clamp(width, 0, 32767);
   height_ = std::clamp(height, 0, 32767);
   presentPath_.Resize(width_, height_);
-  record_.Resize(width_, height_);
+  record_.Resize(width_, height_, dragged);
   // What the back buffer held was drawn for the old size: the next frame is drawn and shown whole.
   backBufferValid_ = false;
   unshown_ = PixelBox{0, 0, width_, height_};

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/frame/frame_record.h"
@@ -45,7 +46,7 @@ class SdlRenderer final : public Renderer, private ReplayTarget {
   void EndGroup() override { record_.EndGroup(); }
   void Finish() override;
   void Present() override;
-  void Resize(int width, int height) override;
+  void Resize(int width, int height, bool dragged) override;
   std::string Name() const override { return name_; }
 
   // Draws everything recorded so far and hands it to SDL (nothing waits for the GPU).
@@ -68,6 +69,7 @@ class SdlRenderer final : public Renderer, private ReplayTarget {
   // ReplayTarget.
   void* FontTexture(const TImageFont& font) override;
   void* MakeCellTexture(int side) override;
+  void* MakeMaskTexture(int side, const std::vector<uint8_t>& coverage) override;
   void DrawInto(void* texture) override;
   void Scissor(const PixelBox* area) override;
   void ClearWindow(uint8_t r, uint8_t g, uint8_t b) override;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "logging_target.h"
 #include "platform/backend.h"
@@ -131,6 +132,40 @@ TEST(FrameRecord, LargeOvalsCutByARedrawnAreaAreWellFormed) {
     ASSERT_FALSE(HasFailure()) << "cell " << changed << " changed";
   }
   EXPECT_GT(target.cellBatches, 0);
+}
+
+TEST(FrameRecord, FramesOfADragStretchOneMaskAndTheFrameAfterIsDrawnWhole) {
+  // Large ovals cut by their cells and by the window's edges, at two sizes in a row (a drag), then the size
+  // holds and nothing changes but one cell.
+  LoggingTarget target(kWidth, kHeight, true);
+  FrameRecord frame(target, kWidth, kHeight, true);
+  const auto cells = [&](int width, int changed) {
+    frame.Clear(255, 255, 255);
+    for (int i = 0; i < 9; ++i) {
+      const int side = width / 3 - 2;
+      const ClipRect cell{(side + 2) * (i % 3) - 20, 30 + (side + 2) * (i / 3), side, side};
+      const auto x = static_cast<float>(cell.x);
+      const auto y = static_cast<float>(cell.y);
+      const auto s = static_cast<float>(side);
+      frame.FillRect(x, y, s, s, State(i == changed ? 30 : 100, cell));
+      frame.FillOval(x - s / 3, y - s / 2, s * 1.66f, s,
+                     State(255, cell, 0.4f, i % 2 ? LIGHTBLEND : ALPHABLEND));
+    }
+  };
+  const platform::PixelBox window{0, 0, kWidth - 40, kHeight - 40};
+  for (const int shrink : {20, 40}) {
+    frame.Resize(kWidth - shrink, kHeight - shrink, true);
+    cells(kWidth - shrink, -1);
+    frame.Replay(true);
+    ASSERT_FALSE(HasFailure()) << "a frame of the drag at " << kWidth - shrink;
+  }
+  EXPECT_EQ(target.masksMade, 1) << "one mask, made once";
+  cells(kWidth - 40, 4);
+  frame.Replay(true);
+  EXPECT_EQ(frame.ReplayedAreas(), std::vector<platform::PixelBox>{window}) << "once the size holds";
+  cells(kWidth - 40, 5);
+  frame.Replay(true);
+  EXPECT_NE(frame.ReplayedAreas(), std::vector<platform::PixelBox>{window}) << "and then where it changed";
 }
 
 TEST(FrameRecord, ManyOverlappingBlendsFillTheBatchesAndGoOn) {

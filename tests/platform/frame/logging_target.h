@@ -20,6 +20,10 @@ class LoggingTarget final : public platform::ReplayTarget {
     cellSide_ = side;
     return cells_ ? &cellTexture_ : nullptr;
   }
+  void* MakeMaskTexture(int /*side*/, const std::vector<uint8_t>& /*coverage*/) override {
+    ++masksMade;
+    return &maskTexture_;
+  }
   void DrawInto(void* texture) override {
     EXPECT_TRUE(texture == nullptr || texture == &cellTexture_);
     intoCells_ = texture != nullptr;
@@ -54,12 +58,14 @@ class LoggingTarget final : public platform::ReplayTarget {
       ASSERT_TRUE(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1) << "texture (" << v.u << ", " << v.v << ")";
     }
     if (batch.texture != nullptr) {
-      EXPECT_TRUE(batch.texture == &fontTexture_ || (batch.texture == &cellTexture_ && !intoCells_));
+      EXPECT_TRUE(batch.texture == &fontTexture_ || batch.texture == &maskTexture_ ||
+                  (batch.texture == &cellTexture_ && !intoCells_));
     }
     triangles += batch.indices.size() / 3;
   }
 
   int clears = 0;
+  int masksMade = 0;
   int batches = 0;
   int windowBatches = 0;
   int cellBatches = 0;
@@ -74,4 +80,5 @@ class LoggingTarget final : public platform::ReplayTarget {
   std::optional<platform::PixelBox> scissor_;
   char fontTexture_ = 0;
   char cellTexture_ = 0;
+  char maskTexture_ = 0;
 };
