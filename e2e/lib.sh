@@ -266,6 +266,7 @@ E2E_ARGS=()
 e2e_launch() {
   local dir=${1:-${E2E_DIR}/run}
   mkdir -p "${dir}"
+  e2e_opening_clear || fail "window ${E2E_BLOCKING} lies where a new window opens: move it aside first"
   (cd "${dir}" && exec "${E2E_WRAP[@]}" "${E2E_BIN}" "${E2E_ARGS[@]}") >"${E2E_DIR}/game.out" 2>"${E2E_DIR}/game.err" &
   E2E_PID=$!
   E2E_WID=""
@@ -276,6 +277,27 @@ e2e_launch() {
   # Wait for the first frame: until then the window is black (slow on a sanitizer build). It is kept as
   # first.png.
   e2e_wait_pixel_not "${E2E_DIR}/first.png" 2 2 0,0,0 || fail "the window never showed a frame"
+}
+# Without a window manager a new window opens in the middle of the screen, and until its first frame it
+# shows what lay there. Over the root it is black, which e2e_launch waits to change; over another game's
+# window it would pass for a frame at once. So the other windows (E2E_OTHER_WINDOWS) must stand clear of
+# where a default window (325 x 500) opens; E2E_BLOCKING names the first that does not.
+e2e_opening_clear() {
+  local wid x y w h sw sh
+  E2E_BLOCKING=""
+  [[ -n "${E2E_OTHER_WINDOWS}" ]] || return 0
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  local x0=$(((sw - 325) / 2)) y0=$(((sh - 500) / 2))
+  for wid in ${E2E_OTHER_WINDOWS}; do
+    read -r x y w h < <(xdotool getwindowgeometry "${wid}" 2>/dev/null | awk '
+      /Position/ { split($2, p, ","); x = p[1]; y = p[2] }
+      /Geometry/ { split($2, g, "x"); print x, y, g[1], g[2] }')
+    [[ -n "${h}" ]] || continue
+    if ((x < x0 + 325 && x + w > x0 && y < y0 + 500 && y + h > y0)); then
+      E2E_BLOCKING=${wid}
+      return 1
+    fi
+  done
 }
 # Whether the game's window is there (setting E2E_WID); gives up once the game has ended.
 e2e_new_window() {

@@ -46,9 +46,11 @@ e2e_wait_until "a Survival game's code on the clipboard" clipboard_holds_code ||
   fail "the clipboard holds \"$(clipboard)\", not a Survival game's code"
 code=$(clipboard)
 
-# A second copy in a fresh directory, the first still running (it serves the clipboard): Ctrl+V.
+# A second copy in a fresh directory, the first still running (it serves the clipboard) and moved aside, so
+# that what the second window shows before its first frame is not the first one's pixels: Ctrl+V.
 first_pid=${E2E_PID}
 first_wid=${E2E_WID}
+e2e_move_window "${first_wid}" 0 0
 E2E_OTHER_WINDOWS=${first_wid}
 e2e_launch "${E2E_DIR}/second"
 e2e_press ctrl+v
