@@ -169,7 +169,10 @@ e2e_press r
 # stand beside them, in a column right of the rows' box: the page is at rest once all three are there.
 test_pars() { [[ "$(pars)" == "$1" ]]; }
 pars() { sed -n '/^\[Par\]/,/^$/p' "${records}" | grep -ac '^[0-9A-Z]*=' || true; }
-e2e_wait_until "three pars in records.ini" test_pars 3 || fail "records.ini keeps $(pars) pars, not 3"
+# The search runs at the lowest priority: on a loaded machine (a sanitizer build, other journeys beside it)
+# it gets only what is left over, so it is given up to 120 s.
+E2E_WAIT_SECONDS=120 e2e_wait_until "three pars in records.ini" test_pars 3 ||
+  fail "records.ini keeps $(pars) pars, not 3"
 e2e_wait_dark "${shots}/pars.png" "the pars" 280 101 35 43 -gt 30 || fail "the records show no pars"
 wait_page "${shots}/records.png" || fail "R did not show the records"
 check_records_page "${shots}/records.png"

@@ -187,17 +187,20 @@ e2e_close
 e2e_wait_exit
 
 # Today's deal, skipped piece by piece until its par is in daily.ini (the search is done by the next move),
-# then to its end.
+# then to its end. The search runs at the lowest priority: on a loaded machine (a sanitizer build, other
+# journeys beside it) it may not be done by the last piece, which then waits for it, for up to 120 s.
 dir="${E2E_DIR}/daily"
 e2e_launch "${dir}"
 e2e_tap 60 277
 e2e_wait_board "${E2E_DIR}/board.png" || fail "Today's deal shows no board"
 moves=0
-until grep -q '^\[Par\]' "${dir}/daily.ini" 2>/dev/null; do
-  ((moves < 34)) || fail "no par in daily.ini after 34 moves: $(cat -v "${dir}/daily.ini")"
+has_par() { grep -q '^\[Par\]' "${dir}/daily.ini" 2>/dev/null; }
+until has_par || ((moves == 34)); do
   play_move 5 480 3
   moves=$((moves + 1))
 done
+E2E_WAIT_SECONDS=120 e2e_wait_until "today's par in daily.ini" has_par ||
+  fail "no par in daily.ini after ${moves} moves: $(cat -v "${dir}/daily.ini")"
 while ((moves < 35)); do
   play_move 5 480 3
   moves=$((moves + 1))
